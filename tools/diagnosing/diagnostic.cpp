@@ -35,7 +35,7 @@ std::string with_thousands(int64_t n) {
   return out;
 }
 
-// Diagnostics are alike when they have the same file and code (the same
+// Problems are alike when they have the same file and code (the same
 // message when they have no code).
 std::string kind_of(const Diagnostic& d) { return d.file + '\n' + (d.code.empty() ? d.message : d.code); }
 
@@ -86,25 +86,33 @@ std::string diagnostics_summary(const std::vector<Diagnostic>& list) {
 
 void write_diagnostics_text(std::ostream& out, const std::vector<Diagnostic>& list, const SourceTexts& sources,
                             bool colour) {
+  // A note belongs to the problem before it: shown with it, and not counted.
   std::map<std::string, int64_t> alike, shown;
-  for (const Diagnostic& d : list) ++alike[kind_of(d)];
+  for (const Diagnostic& d : list)
+    if (d.severity != Severity::kNote) ++alike[kind_of(d)];
   std::map<std::string_view, TextLines> lines;  // each text indexed once
+  bool showing = true;
+  std::string more;  // after the last one shown of a kind and its notes
   for (const Diagnostic& d : list) {
-    std::string kind = kind_of(d);
-    int64_t n = ++shown[kind];
-    if (n > kShownAlike) continue;
+    if (d.severity != Severity::kNote) {
+      out << more;
+      more.clear();
+      std::string kind = kind_of(d);
+      int64_t n = ++shown[kind];
+      showing = n <= kShownAlike;
+      if (n == kShownAlike && alike[kind] > n)
+        more = diagnostic_line(
+            {Severity::kNote, d.code, d.file, 0, 0, "and " + with_thousands(alike[kind] - n) + " more like it"}, colour);
+    }
+    if (!showing) continue;
     out << diagnostic_line(d, colour);
     auto source = sources.find(d.file);
     if (source != sources.end() && d.line > 0) {
       auto indexed = lines.try_emplace(source->first, source->second).first;
       out << source_excerpt(indexed->second, d.line, d.column, colour);
     }
-    int64_t left = alike[kind] - n;
-    if (n == kShownAlike && left > 0)
-      out << diagnostic_line({Severity::kNote, d.code, d.file, 0, 0, "and " + with_thousands(left) + " more like it"},
-                             colour);
   }
-  out << diagnostics_summary(list);
+  out << more << diagnostics_summary(list);
 }
 
 std::string diagnostics_text(const std::vector<Diagnostic>& list, const SourceTexts& sources, bool colour) {

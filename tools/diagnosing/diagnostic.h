@@ -39,8 +39,9 @@ std::string diagnostic_line(const Diagnostic& d, bool colour = false);
 // The descriptions' texts (Windows-1252) by the file names the diagnostics give.
 using SourceTexts = std::map<std::string, std::string_view, std::less<>>;
 
-// At most this many diagnostics of one code in one file are printed as
-// text; a note then tells how many more there are. JSON and SARIF hold them all.
+// At most this many problems of one code in one file are printed as text,
+// each with its notes; a note then tells how many more there are. JSON and
+// SARIF hold them all.
 inline constexpr int64_t kShownAlike = 20;
 
 // Every diagnostic on its own line, each followed by its source line and

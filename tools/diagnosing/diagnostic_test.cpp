@@ -38,7 +38,10 @@ TEST(Diagnostics, OneLineEachThenTheCountsInWords) {
 // files count apart, and the closing counts hold them all.
 TEST(Diagnostics, RepeatsOfOneKindAreCountedNotPrinted) {
   std::vector<Diagnostic> list;
-  for (int i = 0; i < 3860; ++i) list.push_back({Severity::kWarning, "W-order", "a_linea.txt", 1, 1 + i, "out of order"});
+  for (int i = 0; i < 3860; ++i) {
+    list.push_back({Severity::kWarning, "W-order", "a_linea.txt", 1, 1 + i, "out of order"});
+    list.push_back({Severity::kNote, "W-order", "a_linea.txt", 1, 1 + i, "the one before"});
+  }
   for (int i = 0; i < kShownAlike + 1; ++i) list.push_back({Severity::kWarning, "W-range", "a_linea.txt", 2, 1, "far"});
   list.push_back({Severity::kWarning, "W-order", "b_1-.txt", 3, 1, "out of order"});
   std::string text = diagnostics_text(list);
@@ -47,10 +50,11 @@ TEST(Diagnostics, RepeatsOfOneKindAreCountedNotPrinted) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("a_linea.txt:1:"), size_t(kShownAlike));
+  EXPECT_EQ(count("a_linea.txt:1:"), size_t(2 * kShownAlike));  // each with its note
   EXPECT_EQ(count("a_linea.txt:2:1:"), size_t(kShownAlike));
   EXPECT_EQ(count("b_1-.txt:3:1:"), 1u);
   EXPECT_NE(text.find("a_linea.txt:1:20: warning: out of order [W-order]\n"
+                      "a_linea.txt:1:20: note: the one before [W-order]\n"
                       "a_linea.txt: note: and 3,840 more like it [W-order]\n"
                       "a_linea.txt:2:1: warning: far [W-range]\n"),
             std::string::npos)
