@@ -1,5 +1,7 @@
 #include "tools/lsp/lsp_server.h"
 
+#include <malloc.h>
+
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
 #include "tools/lsp/description_features.h"
@@ -175,9 +177,10 @@ void LspServer::closed(const json& params) {
   uris_.erase(file);
   // A pair neither of whose files is open any more is diagnosed afresh when
   // one opens again.
-  std::erase_if(diagnosed_, [this](const auto& held) {
+  size_t let_go = std::erase_if(diagnosed_, [this](const auto& held) {
     return open_.count(held.first.first) == 0 && open_.count(held.first.second) == 0;
   });
+  if (let_go > 0) malloc_trim(0);  // the memory goes back to the system, not only to the heap
 }
 
 void LspServer::diagnose_document(const std::string& uri) { publish_pair(uri_path(uri)); }
