@@ -72,7 +72,9 @@ async function holdStream(port) {
   });
 }
 
+// Whether the server closed `s` (already, or within `ms`).
 const closedWithin = (s, ms) => new Promise((resolve) => {
+  if (s.destroyed) return resolve(true);
   const timer = setTimeout(() => resolve(false), ms);
   s.on('close', () => { clearTimeout(timer); resolve(true); });
 });
