@@ -80,10 +80,12 @@ function checkDump(table) {
   if (csv.error) throw new Error(`python3: ${csv.error.message}`);
   check(csv.status === 0 && JSON.stringify(JSON.parse(csv.stdout)) === JSON.stringify(kNames.map((n) => n.shown)),
         `dump --csv read by Python's csv reader: ${csv.stdout}${csv.stderr}`);
-  const text = run('dump', table).split('\n');
+  const dumped = run('dump', table);
+  check(!/[\u0000-\u0008\u000b-\u001f\u007f-\u009f]/.test(dumped), `dump prints a control character: ${JSON.stringify(dumped)}`);
+  const text = dumped.split('\n');
   kNames.forEach((n, i) => {
-    const m = /nome="((?:[^"]|"")*)" /.exec(text[i + 1]);
-    check(m && m[1].replace(/""/g, '"') === n.shown, `dump: line ${i + 1} reads ${JSON.stringify(text[i + 1])}`);
+    const m = /nome=("(?:[^"\\]|\\.)*") /.exec(text[i + 1]);
+    check(m && JSON.parse(m[1]) === n.shown, `dump: line ${i + 1} reads ${JSON.stringify(text[i + 1])}`);
   });
 }
 
@@ -94,7 +96,7 @@ function checkDiff(dir, pair, table) {
   run('compile', examples, 'VALDORNO', '2417', '--out', plain);
   const r = spawnSync(tool, ['diff', plain, path.dirname(table)], { encoding: 'utf8' });
   check(r.status === 1, `diff exits ${r.status}: ${r.stderr}`);
-  check(!/[\u0000-\u0008\u000b-\u001f]/.test(r.stdout), `diff prints a control character: ${JSON.stringify(r.stdout)}`);
+  check(!/[\u0000-\u0008\u000b-\u001f\u007f-\u009f]/.test(r.stdout), `diff prints a control character: ${JSON.stringify(r.stdout)}`);
   kNames.forEach((n) => {
     const line = r.stdout.split('\n').find((l) => l.includes(`nome "${n.old}" -> `));
     const quoted = line && line.slice(line.indexOf(' -> ') + 4);

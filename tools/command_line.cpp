@@ -184,7 +184,7 @@ ErrorReport diagnosed_report(const CompileRequest& request, const CompileResult&
                              DiagnosticsOutput to, Streams& s) {
   ErrorReport report = make_report(result);
   report.diagnostics = diagnose(request, result).list;
-  if (to.on_err) s.err << diagnostics_text(report.diagnostics, source_texts(request, result), to.colour);
+  if (to.on_err) write_diagnostics_text(s.err, report.diagnostics, source_texts(request, result), to.colour);
   return report;
 }
 

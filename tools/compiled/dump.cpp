@@ -48,7 +48,7 @@ std::string text_line(const Record& r) {
   for (const Field& f : r) {
     if (!out.empty()) out += ' ';
     out += f.key + "=";
-    if (f.type == Field::kText) out += csv_quoted(f.value);
+    if (f.type == Field::kText) out += json_string(f.value);  // one line, whatever the name holds
     else if (f.type == Field::kEmpty) out += "empty";
     else out += f.value;
   }

@@ -177,6 +177,20 @@ TEST(Dump, OneLineARecordInEveryFormat) {
   EXPECT_EQ(nlohmann::json::parse(json)["records"][1], cell);
 }
 
+// A name that holds line ends and escape sequences stays on its record's
+// line, as a JSON string, and drives no terminal.
+TEST(Dump, ANameStaysOnItsLineAndShowsItsControls) {
+  std::array<TableEntry, kTableSize> table{};
+  table[1].nome = "Costa\r\n  FORGED\x1b[31m \"RED\"\x9d";
+  std::string text = dump_table(table, DumpFormat::kText);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kTableSize);
+  EXPECT_EQ(text.find_first_of("\r\x1b\x07"), std::string::npos);
+  std::string line = text.substr(text.find("entry=1 "));
+  line = line.substr(0, line.find('\n'));
+  size_t from = line.find("nome=") + 5, to = line.find(" val1=");
+  EXPECT_EQ(nlohmann::json::parse(line.substr(from, to - from)), "Costa\r\n  FORGED\x1b[31m \"RED\"\xC2\x9D");
+}
+
 TEST(Dump, RejectsWhatIsNotACompiledFile) {
   EXPECT_THROW(dump_compiled("x.dat", std::string(14, '\0'), DumpFormat::kText), DecodeError);
   EXPECT_THROW(dump_compiled("x.sim", std::string(2957, '\0'), DumpFormat::kText), DecodeError);

@@ -1,6 +1,7 @@
 #include "tools/diagnosing/diagnostic.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "tools/text/json_text.h"
 #include "tools/text/messages.h"
 #include "tools/text/terminal_colour.h"
+#include "tools/text/text_encoding.h"
 
 namespace lorvena {
 namespace {
@@ -17,10 +19,25 @@ std::string counted(int64_t n, std::string_view one, std::string_view many) { re
 
 std::string place(const Diagnostic& d, bool colour) {
   if (d.file.empty()) return "";
-  if (d.line == 0) return painted(d.file + ":", kPlaceColour, colour) + " ";
-  return painted(d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ":", kPlaceColour, colour) +
+  std::string file = visible_controls(d.file);
+  if (d.line == 0) return painted(file + ":", kPlaceColour, colour) + " ";
+  return painted(file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ":", kPlaceColour, colour) +
          " ";
 }
+
+// 3840 as "3,840".
+std::string with_thousands(int64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// Problems are alike when they have the same file and code (the same
+// message when they have no code).
+std::string kind_of(const Diagnostic& d) { return d.file + '\n' + (d.code.empty() ? d.message : d.code); }
 
 std::string_view severity_colour(Severity s) {
   switch (s) {
@@ -53,7 +70,7 @@ std::string error_code_name(int32_t code) {
 std::string diagnostic_line(const Diagnostic& d, bool colour) {
   std::string_view paint = severity_colour(d.severity);
   std::string out = place(d, colour) + painted(std::string(severity_name(d.severity)) + ":", paint, colour) + " " +
-                    d.message;
+                    visible_controls(d.message);
   if (!d.code.empty()) out += " [" + painted(d.code, paint, colour) + "]";
   return out + "\n";
 }
@@ -67,14 +84,41 @@ std::string diagnostics_summary(const std::vector<Diagnostic>& list) {
          counted(count_of(list, Severity::kWarning), N_("{0} warning"), N_("{0} warnings")) + "\n";
 }
 
-std::string diagnostics_text(const std::vector<Diagnostic>& list, const SourceTexts& sources, bool colour) {
-  std::string out;
+void write_diagnostics_text(std::ostream& out, const std::vector<Diagnostic>& list, const SourceTexts& sources,
+                            bool colour) {
+  // A note belongs to the problem before it: shown with it, and not counted.
+  std::map<std::string, int64_t> alike, shown;
+  for (const Diagnostic& d : list)
+    if (d.severity != Severity::kNote) ++alike[kind_of(d)];
+  std::map<std::string_view, TextLines> lines;  // each text indexed once
+  bool showing = true;
+  std::string more;  // after the last one shown of a kind and its notes
   for (const Diagnostic& d : list) {
-    out += diagnostic_line(d, colour);
+    if (d.severity != Severity::kNote) {
+      out << more;
+      more.clear();
+      std::string kind = kind_of(d);
+      int64_t n = ++shown[kind];
+      showing = n <= kShownAlike;
+      if (n == kShownAlike && alike[kind] > n)
+        more = diagnostic_line(
+            {Severity::kNote, d.code, d.file, 0, 0, trf("and {0} more like it", with_thousands(alike[kind] - n))}, colour);
+    }
+    if (!showing) continue;
+    out << diagnostic_line(d, colour);
     auto source = sources.find(d.file);
-    if (source != sources.end() && d.line > 0) out += source_excerpt(source->second, d.line, d.column, colour);
+    if (source != sources.end() && d.line > 0) {
+      auto indexed = lines.try_emplace(source->first, source->second).first;
+      out << source_excerpt(indexed->second, d.line, d.column, colour);
+    }
   }
-  return out + diagnostics_summary(list);
+  out << more << diagnostics_summary(list);
+}
+
+std::string diagnostics_text(const std::vector<Diagnostic>& list, const SourceTexts& sources, bool colour) {
+  std::ostringstream out;
+  write_diagnostics_text(out, list, sources, colour);
+  return out.str();
 }
 
 nlohmann::ordered_json diagnostics_value(const std::vector<Diagnostic>& list) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,16 @@ std::string diagnostic_line(const Diagnostic& d, bool colour = false);
 // The descriptions' texts (Windows-1252) by the file names the diagnostics give.
 using SourceTexts = std::map<std::string, std::string_view, std::less<>>;
 
+// At most this many problems of one code in one file are printed as text,
+// each with its notes; a note then tells how many more there are. JSON and
+// SARIF hold them all.
+inline constexpr int64_t kShownAlike = 20;
+
 // Every diagnostic on its own line, each followed by its source line and
-// caret when `sources` holds its file, then "N errors, M warnings".
+// caret when `sources` holds its file, then "N errors, M warnings". Control
+// characters in a message or a file name are shown as escapes.
+void write_diagnostics_text(std::ostream& out, const std::vector<Diagnostic>& list, const SourceTexts& sources = {},
+                            bool colour = false);
 std::string diagnostics_text(const std::vector<Diagnostic>& list, const SourceTexts& sources = {},
                              bool colour = false);
 std::string diagnostics_summary(const std::vector<Diagnostic>& list);

@@ -33,6 +33,45 @@ TEST(Diagnostics, OneLineEachThenTheCountsInWords) {
   for (const auto& c : cases) EXPECT_EQ(diagnostics_text(c.list), c.text);
 }
 
+// Past kShownAlike diagnostics of one code in one file, the text tells how
+// many more there are, once, after the last one shown; other codes and
+// files count apart, and the closing counts hold them all.
+TEST(Diagnostics, RepeatsOfOneKindAreCountedNotPrinted) {
+  std::vector<Diagnostic> list;
+  for (int i = 0; i < 3860; ++i) {
+    list.push_back({Severity::kWarning, "W-order", "a_linea.txt", 1, 1 + i, "out of order"});
+    list.push_back({Severity::kNote, "W-order", "a_linea.txt", 1, 1 + i, "the one before"});
+  }
+  for (int i = 0; i < kShownAlike + 1; ++i) list.push_back({Severity::kWarning, "W-range", "a_linea.txt", 2, 1, "far"});
+  list.push_back({Severity::kWarning, "W-order", "b_1-.txt", 3, 1, "out of order"});
+  std::string text = diagnostics_text(list);
+  auto count = [&text](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("a_linea.txt:1:"), size_t(2 * kShownAlike));  // each with its note
+  EXPECT_EQ(count("a_linea.txt:2:1:"), size_t(kShownAlike));
+  EXPECT_EQ(count("b_1-.txt:3:1:"), 1u);
+  EXPECT_NE(text.find("a_linea.txt:1:20: warning: out of order [W-order]\n"
+                      "a_linea.txt:1:20: note: the one before [W-order]\n"
+                      "a_linea.txt: note: and 3,840 more like it [W-order]\n"
+                      "a_linea.txt:2:1: warning: far [W-range]\n"),
+            std::string::npos)
+      << text.substr(0, 2000);
+  EXPECT_NE(text.find("a_linea.txt: note: and 1 more like it [W-range]\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("0 errors, 3882 warnings\n"));
+}
+
+// A message or a file name cannot drive the terminal or forge a line.
+TEST(Diagnostics, ControlCharactersInTextShowAsEscapes) {
+  Diagnostic d{Severity::kError, "E16", "a\x1b[2J/B_linea.txt", 5, 3,
+               "stazione 'Costa\r\nB_linea.txt:9:1: error: FORGED\x1b[31m\x07'"};
+  EXPECT_EQ(diagnostics_text({d}),
+            "a\\x1b[2J/B_linea.txt:5:3: error: stazione 'Costa\\x0d\\x0aB_linea.txt:9:1: error: FORGED\\x1b[31m\\x07' "
+            "[E16]\n1 error, 0 warnings\n");
+}
+
 TEST(Diagnostics, JsonListsEachWithItsPlaceOrNull) {
   std::vector<Diagnostic> list = {error_at(5), {Severity::kWarning, "W-encoding", "", 0, 0, "say \"Citt\xC3\xA0\"\t"}};
   EXPECT_EQ(nlohmann::json::parse(diagnostics_json(list)),

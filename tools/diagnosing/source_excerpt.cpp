@@ -29,19 +29,33 @@ size_t field_length(std::string_view line, size_t start) {
   return std::max<size_t>(end - start, 1);
 }
 
+// A longer line is shown from a little before its field, this wide.
+constexpr size_t kShownWidth = 160;
+constexpr size_t kShownBefore = 40;
+constexpr std::string_view kCut = "...";
+
 }  // namespace
 
 std::string source_excerpt(std::string_view text, int64_t line, int64_t column, bool colour) {
-  TextLines lines(text);
-  int64_t start = lines.line_start(line);
-  if (start < 0) return "";
-  std::string_view source = text.substr(static_cast<size_t>(start), static_cast<size_t>(lines.line_end(start) - start));
+  return source_excerpt(TextLines(text), line, column, colour);
+}
+
+std::string source_excerpt(const TextLines& lines, int64_t line, int64_t column, bool colour) {
+  if (lines.line_start(line) < 0) return "";
+  std::string_view source = lines.line_text(line);
   size_t at = static_cast<size_t>(std::clamp<int64_t>(column - 1, 0, static_cast<int64_t>(source.size())));
-  std::string caret;
-  for (size_t i = 0; i < at; ++i) caret += source[i] == '\t' ? '\t' : ' ';
+  size_t from = 0, to = source.size();
+  if (source.size() > kShownWidth) {
+    from = at > kShownBefore ? at - kShownBefore : 0;
+    to = std::min(source.size(), from + kShownWidth);
+  }
+  std::string caret(from > 0 ? kCut.size() : 0, ' ');
+  for (size_t i = from; i < at; ++i) caret += source[i] == '\t' ? '\t' : ' ';
   caret += '^';
-  caret += std::string(field_length(source, at) - 1, '~');
-  return " " + shown_line(source) + "\n " + painted(caret, kCaretColour, colour) + "\n";
+  caret += std::string(std::min(field_length(source, at), std::max<size_t>(to - at, 1)) - 1, '~');
+  std::string shown = (from > 0 ? std::string(kCut) : "") + shown_line(source.substr(from, to - from)) +
+                      (to < source.size() ? std::string(kCut) : "");
+  return " " + shown + "\n " + painted(caret, kCaretColour, colour) + "\n";
 }
 
 }  // namespace lorvena

@@ -25,6 +25,10 @@ TEST(SourceExcerpt, TheCaretStandsUnderTheFieldWhateverTheLine) {
       {"control bytes shown as '?'", "x, \x1b[2J\x9d, 1\n", 1, 4, " x, ?[2J?, 1\n    ^~~~~\n"},
       {"a column past the line's end", "sabbia,\n", 1, 20, " sabbia,\n        ^\n"},
       {"no such line", "one line\n", 5, 1, ""},
+      {"a long line shown around its field", "curvad4, 1225, 300," + std::string(300, ' ') + "curvas3, 7, 8\n", 1, 320,
+       " ..." + std::string(40, ' ') + "curvas3, 7, 8\n    " + std::string(40, ' ') + "^~~~~~~\n"},
+      {"a long line cut after its field", "x, " + std::string(400, '1') + ", 2\n", 1, 4,
+       " x, " + std::string(157, '1') + "...\n    ^" + std::string(156, '~') + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

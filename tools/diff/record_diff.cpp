@@ -17,8 +17,11 @@ std::string text_of(const ReadField& f) { return utf8_from_1252(f.text); }
 
 bool has_chainage(const LintRecord& r) { return !r.fields.empty() && !r.format->fields.empty() && r.format->fields[0].chainage; }
 
-// Field `k` as written, with its unit: "5400 m", "50 km/h".
+// Field `k` as written, with its unit: "5400 m", "50 km/h"; a name as a
+// JSON string, so that its quotes and controls cannot pass for the line's own.
 std::string value(const LintRecord& r, size_t k) {
+  bool named = k < r.format->fields.size() && r.format->fields[k].storage == Storage::kText;
+  if (named) return json_string(text_of(r.fields[k]));
   std::string unit = k < r.format->fields.size() ? std::string(r.format->fields[k].unit) : "";
   return text_of(r.fields[k]) + (unit.empty() ? "" : " " + unit);
 }
@@ -106,9 +109,9 @@ std::vector<std::string> changes(const DescriptionLint& la, const DescriptionLin
 std::vector<std::string> record_changes(const DescriptionTexts& a, const DescriptionTexts& b) {
   std::vector<std::string> out;
   DescriptionLint la = lint_line(a.line_text, a.line_file, true), lb = lint_line(b.line_text, b.line_file, true);
-  for (std::string& c : changes(la, lb)) out.push_back(b.line_file + ": " + c);
+  for (std::string& c : changes(la, lb)) out.push_back(visible_controls(b.line_file + ": " + c));
   DescriptionLint ta = lint_train(a.train_text, a.train_file), tb = lint_train(b.train_text, b.train_file);
-  for (std::string& c : changes(ta, tb)) out.push_back(b.train_file + ": " + c);
+  for (std::string& c : changes(ta, tb)) out.push_back(visible_controls(b.train_file + ": " + c));
   return out;
 }
 

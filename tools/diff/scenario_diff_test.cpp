@@ -94,6 +94,19 @@ TEST(DiffByRecord, TellsEachRecordAsTheAuthorWroteIt) {
   }
 }
 
+// A name is told as a JSON string: its quotes and escape sequences cannot
+// colour the output or pass for the line's own words.
+TEST(DiffByRecord, NamesAreJsonStrings) {
+  ScratchDir a, b;
+  compile_example(a.path(), {}, true, true);
+  compile_example(b.path(), {{"train", "0, Costalunga", "0, Costa\x1b[31m \"RED\"\x07\x9d"}}, true, true);
+  SystemDisk disk;
+  ScenarioDiff d = diff_scenarios(disk, a.path(), b.path(), std::nullopt, std::nullopt, false);
+  EXPECT_NE(d.text.find("m: name \"Costalunga\" -> \"Costa\\u001b[31m \\\"RED\\\"\\u0007\\u009d\"\n"), std::string::npos)
+      << d.text;
+  EXPECT_EQ(d.text.find_first_of("\x1b\x07\r"), std::string::npos) << d.text;
+}
+
 // --cells lists the cells as well; without the descriptions they are all there is.
 TEST(DiffByRecord, CellsUnderTheFlagOrWithoutDescriptions) {
   ScratchDir a, b, c;

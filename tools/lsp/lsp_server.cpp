@@ -1,5 +1,7 @@
 #include "tools/lsp/lsp_server.h"
 
+#include <malloc.h>
+
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
 #include "tools/lsp/description_features.h"
@@ -22,6 +24,30 @@ constexpr int kServerNotInitialized = -32002;
 constexpr int kInvalidAfterShutdown = -32600;
 // TextDocumentSyncKind: changes come as ranges of the text.
 constexpr int kIncremental = 2;
+// Deeper than any message of the protocol. Copying or printing a value
+// recurses once a level, so a deeper message is cut while it is read and
+// refused, and the stack holds whatever a client sends.
+constexpr int kMaxNesting = 64;
+
+// The message, its parts nested deeper than kMaxNesting left out; `cut`
+// tells whether any were.
+json parsed_message(const std::string& body, bool& cut) {
+  cut = false;
+  auto limit = [&cut](int depth, json::parse_event_t event, json&) {
+    bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+    if (!opens || depth < kMaxNesting) return true;
+    cut = true;
+    return false;
+  };
+  return json::parse(body, limit, false);
+}
+
+// The id to answer a refused message with: its own when it is usable.
+json usable_id(const json& message) {
+  if (!message.is_object() || !message.contains("id")) return nullptr;
+  const json& id = message["id"];
+  return id.is_string() || id.is_number() ? id : json(nullptr);
+}
 
 EditorPosition editor_position(const json& p) {
   return {p.at("line").get<int64_t>(), p.at("character").get<int64_t>()};
@@ -38,8 +64,12 @@ json capabilities() {
 }  // namespace
 
 void LspServer::handle(const std::string& body) {
-  json message = json::parse(body, nullptr, false);
+  bool cut = false;
+  json message = parsed_message(body, cut);
   if (message.is_discarded()) return fail(nullptr, kParseError, "the message is not JSON");
+  if (cut)
+    return fail(usable_id(message), kInvalidRequest,
+                "the message is nested deeper than " + std::to_string(kMaxNesting) + " levels");
   if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
     bool answer = message.is_object() && message.contains("id") && (message.contains("result") || message.contains("error"));
     if (answer) return;  // the client's answer to a request of ours
@@ -58,13 +88,14 @@ void LspServer::handle(const std::string& body) {
 }
 
 void LspServer::request(const json& id, const std::string& method, const json& params) {
+  if (shutdown_) return fail(id, kInvalidAfterShutdown, "the server is shutting down");
   if (method == "initialize") {
+    if (initialized_) return fail(id, kInvalidRequest, "the server is already initialized");
     initialized_ = true;
     return respond(id, {{"capabilities", capabilities()},
                         {"serverInfo", {{"name", "scenario_tool"}, {"version", LORVENA_VERSION}}}});
   }
   if (!initialized_) return fail(id, kServerNotInitialized, "initialize first");
-  if (shutdown_) return fail(id, kInvalidAfterShutdown, "the server is shutting down");
   if (method == "shutdown") {
     shutdown_ = true;
     return respond(id, nullptr);
@@ -87,6 +118,7 @@ void LspServer::notification(const std::string& method, const json& params) {
     exited_ = true;
     return;
   }
+  if (shutdown_) return void(log_ << "lsp: " << method << " after shutdown is ignored\n");
   if (method == "initialized" || method.rfind("$/", 0) == 0) return;
   if (!initialized_) return void(log_ << "lsp: " << method << " before initialize is ignored\n");
   if (method == "textDocument/didOpen") return opened(params);
@@ -144,6 +176,12 @@ void LspServer::closed(const json& params) {
   publish(file, EditorText::from_1252(""), json::array());
   open_.erase(file);
   uris_.erase(file);
+  // A pair neither of whose files is open any more is diagnosed afresh when
+  // one opens again.
+  size_t let_go = std::erase_if(diagnosed_, [this](const auto& held) {
+    return open_.count(held.first.first) == 0 && open_.count(held.first.second) == 0;
+  });
+  if (let_go > 0) malloc_trim(0);  // the memory goes back to the system, not only to the heap
 }
 
 void LspServer::diagnose_document(const std::string& uri) { publish_pair(uri_path(uri)); }
@@ -182,7 +220,7 @@ void LspServer::publish_pair(const std::filesystem::path& file) {
   };
   try {
     std::optional<std::string> line = present(pair->line_path()), train = present(pair->train_path());
-    Diagnosed& last = diagnosed_[pair->line_path().string() + "\n" + pair->train_path().string()];
+    Diagnosed& last = diagnosed_[{pair->line_path(), pair->train_path()}];
     if (last.line != line || last.train != train || (!line && !train)) last = {line, train, diagnose_pair(*pair, line, train)};
     const PairDiagnostics& found = last.found;
     for (auto [path, list] : {std::pair{pair->line_path(), &found.line}, std::pair{pair->train_path(), &found.train}}) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,8 @@ class LspServer {
 
   // For the benchmark: the open document's diagnostics sent again.
   void diagnose_document(const std::string& uri);
+  // How many pairs' diagnoses are held: those with a file open.
+  size_t pairs_held() const { return diagnosed_.size(); }
 
  private:
   void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params);
@@ -60,7 +63,7 @@ class LspServer {
     std::optional<std::string> line, train;
     PairDiagnostics found;
   };
-  std::map<std::string, Diagnosed> diagnosed_;
+  std::map<std::pair<std::filesystem::path, std::filesystem::path>, Diagnosed> diagnosed_;  // by line, train
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

@@ -246,6 +246,85 @@ TEST_F(LspServerTest, BadMessagesGetErrorsNotCrashes) {
   EXPECT_TRUE(answer(8).contains("result"));
 }
 
+std::string nested_arrays(size_t depth, const std::string& inside = "") {
+  return std::string(depth, '[') + inside + std::string(depth, ']');
+}
+
+std::string nested_objects(size_t depth) {
+  std::string open;
+  for (size_t i = 0; i < depth; ++i) open += "{\"a\":";
+  return open + "1" + std::string(depth, '}');
+}
+
+// Copying or printing a value recurses once a level: a message nested too
+// deep is refused with its id when it has a usable one, and the server
+// answers the next one.
+TEST_F(LspServerTest, DeeplyNestedMessagesAreRefusedAndTheServerGoesOn) {
+  struct Case {
+    std::string body;
+    json id;
+  } cases[] = {
+      {R"({"jsonrpc":"2.0","id":)" + nested_arrays(70000, "1") + R"(,"method":"shutdown"})", nullptr},
+      {R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":)" + nested_objects(60000) + "}", 9},
+      {R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":)" + nested_objects(60000) + "}", nullptr},
+      {R"({"jsonrpc":"2.0","id":"x","method":"textDocument/hover","params":)" + nested_arrays(200000) + "}", "x"},
+      {nested_arrays(100000), nullptr},
+  };
+  for (const Case& c : cases) {
+    sent_.clear();
+    server_.handle(c.body);
+    ASSERT_EQ(sent_.size(), 1u) << c.body.substr(0, 60);
+    EXPECT_EQ(sent_[0]["error"]["code"], -32600) << c.body.substr(0, 60);
+    EXPECT_EQ(sent_[0]["id"], c.id) << c.body.substr(0, 60);
+  }
+  // The protocol's own depths pass: an unknown method nested 40 deep is only unknown.
+  sent_.clear();
+  server_.handle(R"({"jsonrpc":"2.0","id":10,"method":"no/such","params":)" + nested_objects(40) + "}");
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0]["error"]["code"], -32601);
+  EXPECT_FALSE(server_.exited());
+}
+
+// The diagnosis of a pair is held while one of its files is open, and no longer.
+TEST_F(LspServerTest, ClosingBothFilesOfAPairLetsItsDiagnosisGo) {
+  auto close = [this](const char* file) {
+    send({{"method", "textDocument/didClose"}, {"params", {{"textDocument", {{"uri", uri(file)}}}}}});
+  };
+  open("VALDORNO_linea.txt", line_text());
+  open("VALDORNO_2417-.txt", utf8_from_1252(testing::read_bytes(dir_ / "VALDORNO_2417-.txt")));
+  EXPECT_EQ(server_.pairs_held(), 1u);
+  close("VALDORNO_linea.txt");
+  EXPECT_EQ(server_.pairs_held(), 1u);
+  close("VALDORNO_2417-.txt");
+  EXPECT_EQ(server_.pairs_held(), 0u);
+  sent_.clear();
+  open("VALDORNO_linea.txt", line_text());
+  EXPECT_TRUE(diagnostics("VALDORNO_linea.txt").is_array());
+  EXPECT_EQ(server_.pairs_held(), 1u);
+}
+
+// initialize is taken once; after shutdown only exit is.
+TEST_F(LspServerTest, InitializeOnceAndAfterShutdownOnlyExit) {
+  sent_.clear();
+  request(2, "initialize", json::object());
+  EXPECT_EQ(answer(2)["error"]["code"], -32600);
+  request(3, "shutdown", nullptr);
+  EXPECT_TRUE(answer(3).contains("result"));
+  sent_.clear();
+  open("VALDORNO_linea.txt", line_text());
+  send({{"method", "textDocument/didChange"},
+        {"params", {{"textDocument", {{"uri", uri("VALDORNO_linea.txt")}}}, {"contentChanges", json::array({{{"text", "x"}}})}}}});
+  request(4, "initialize", json::object());
+  request(5, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri("VALDORNO_linea.txt")}}}});
+  ASSERT_EQ(sent_.size(), 2u);  // no diagnostics published, two refusals
+  EXPECT_EQ(answer(4)["error"]["code"], -32600);
+  EXPECT_EQ(answer(5)["error"]["code"], -32600);
+  EXPECT_FALSE(server_.exited());
+  send({{"method", "exit"}});
+  EXPECT_TRUE(server_.exited());
+  EXPECT_EQ(server_.exit_status(), 0);
+}
+
 TEST_F(LspServerTest, HoverCompletionAndSymbolsFollowTheRecordTable) {
   open("VALDORNO_2417-.txt", utf8_from_1252(testing::read_bytes(dir_ / "VALDORNO_2417-.txt")));
   json doc = {{"uri", uri("VALDORNO_2417-.txt")}};

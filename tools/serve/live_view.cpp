@@ -1,7 +1,10 @@
 #include "tools/serve/live_view.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,11 +20,24 @@
 #include "tools/diagnosing/report.h"
 #include "tools/line_view/view.h"
 #include "tools/line_view/view_data.h"
+#include "tools/text/ascii_text.h"
 #include "tools/text/messages.h"
 #include "tools/text/text_encoding.h"
 
 namespace lorvena {
 namespace {
+
+// Connections are served by this many threads. Event streams may hold at
+// most kMaxStreams of them, so that the page is always served; a stream
+// past that is refused.
+constexpr size_t kWorkers = 24;
+constexpr int kMaxStreams = 16;
+// A request must come whole: a client that pauses longer in the middle of
+// one, or stays idle longer between two, is closed.
+constexpr time_t kReadTimeoutSeconds = 1;
+constexpr time_t kIdleSeconds = 2;
+// A stream writes a comment this often, which finds a page that has gone.
+constexpr auto kHeartbeat = std::chrono::seconds(1);
 
 // Added to the view page, after `<script data-state="STATE">` (the state of
 // the descriptions the page was made from). Each change event names the new
@@ -143,7 +159,11 @@ class LatestView {
     // then shows as a change, and they are made again.
     std::string state = state_text(stamp_of(o_));
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!made_ || made_->state != state) made_ = std::make_shared<const Made>(make(o_, state));
+    if (!made_ || made_->state != state) {
+      made_.reset();
+      made_ = std::make_shared<const Made>(make(o_, state));
+      malloc_trim(0);  // the compile's memory goes back to the system
+    }
     return made_;
   }
 
@@ -153,13 +173,53 @@ class LatestView {
   std::shared_ptr<const Made> made_;
 };
 
+// The Host a request names must be this server's own: a page of another
+// site, its name pointed at 127.0.0.1, is refused.
+bool own_host(const std::string& host_header, const std::string& listening, int port) {
+  std::string host = ascii_lower(host_header), p = ":" + std::to_string(port);
+  for (const std::string& name : {std::string("127.0.0.1"), std::string("localhost"), std::string("[::1]"),
+                                  listening.find(':') != std::string::npos ? "[" + listening + "]" : listening})
+    if (host == name + p) return true;
+  return false;
+}
+
+// Holds one of the kMaxStreams places of an event stream while it lives.
+class StreamPlace {
+ public:
+  explicit StreamPlace(std::atomic<int>& open) : open_(open), held_(++open_ <= kMaxStreams) {
+    if (!held_) --open_;
+  }
+  ~StreamPlace() {
+    if (held_) --open_;
+  }
+  StreamPlace(const StreamPlace&) = delete;
+  StreamPlace& operator=(const StreamPlace&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::atomic<int>& open_;
+  bool held_;
+};
+
 }  // namespace
 
 bool is_loopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
 
 int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err) {
+  std::signal(SIGPIPE, SIG_IGN);  // a page that goes while it is written to is an error of the write
   httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server.set_read_timeout(kReadTimeoutSeconds);
+  server.set_keep_alive_timeout(kIdleSeconds);
   std::atomic<bool> stopping = false;
+  std::atomic<int> streams = 0, port = 0;
+  server.set_pre_routing_handler([&o, &port](const httplib::Request& req, httplib::Response& res) {
+    if (own_host(req.get_header_value("Host"), o.host, port.load())) return httplib::Server::HandlerResponse::Unhandled;
+    res.status = 421;
+    res.set_content(trf("this server answers only for {0}", "http://127.0.0.1:" + std::to_string(port.load()) + "/") + "\n",
+                    "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   LatestView latest(o);
   // Sent as made: the library would otherwise compress a text/ type anew for
   // every request that accepts it (brotli of a long line's page costs far
@@ -177,12 +237,22 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
   // A change is told against the state the page was made from, so that an
   // edit made before the page asks for its events is not missed; the stream
   // stays open and tells each later change, once its data is made.
-  server.Get("/events", [&o, &stopping, &latest](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/events", [&o, &stopping, &latest, &streams](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Cache-Control", "no-store");
+    auto place = std::make_shared<StreamPlace>(streams);
+    if (!place->held()) {
+      res.status = 503;
+      res.set_content(trf("too many open event streams ({0}): close a page of this view, then load this one again",
+                          kMaxStreams) +
+                          "\n",
+                      "text/plain");
+      return;
+    }
     std::string seen = req.has_param("state") ? req.get_param_value("state") : state_text(stamp_of(o));
     // A change is told once the files have looked the same for two polls in
     // a row, so that a file caught while it is being written is not compiled.
-    res.set_chunked_content_provider("text/event-stream", [&o, &stopping, &latest, seen, last = std::string(), polls = 0](size_t, httplib::DataSink& sink) mutable {
+    res.set_chunked_content_provider("text/event-stream", [&o, &stopping, &latest, seen, place, last = std::string()](size_t, httplib::DataSink& sink) mutable {
+      auto beat = std::chrono::steady_clock::now() + kHeartbeat;
       while (!stopping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(o.poll_ms));
         std::string now = state_text(stamp_of(o)), before = std::exchange(last, now);
@@ -192,15 +262,16 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
           if (!sink.write(event.data(), event.size())) return false;
           continue;
         }
-        // A comment now and then finds a page that has gone.
-        if (++polls % 25 == 0 && !sink.write(": still here\n\n", 14)) return false;
+        if (std::chrono::steady_clock::now() < beat) continue;
+        beat += kHeartbeat;
+        if (!sink.write(":\n\n", 3)) return false;
       }
       sink.done();
       return true;
     });
   });
   std::string host = o.host == "localhost" ? "127.0.0.1" : o.host;
-  int port = o.port;
+  port = o.port;
   if (port == 0) port = server.bind_to_any_port(host);
   else if (!server.bind_to_port(host, port)) port = -1;
   if (port <= 0) {
@@ -208,8 +279,8 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
     return 1;
   }
   out << trf("serving the line view of {0} {1} at {2}", o.name, o.train,
-             "http://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port) +
-                 "/")
+             "http://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
+                 std::to_string(port.load()) + "/")
       << std::endl;
   std::thread timer;
   if (o.stop_after > 0)

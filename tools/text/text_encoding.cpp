@@ -118,22 +118,55 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+namespace {
+
+// The code point of the control character at `at` (C0, DEL, or a C1 one in
+// its two UTF-8 bytes), or -1; `length` its bytes.
+int control_at(std::string_view utf8, size_t at, size_t& length) {
+  unsigned char u = static_cast<unsigned char>(utf8[at]);
+  length = 1;
+  if (u < 0x20 || u == 0x7F) return u;
+  if (u != 0xC2 || at + 1 >= utf8.size()) return -1;
+  unsigned char next = static_cast<unsigned char>(utf8[at + 1]);
+  if (next < 0x80 || next > 0x9F) return -1;
+  length = 2;
+  return next;
+}
+
+// Each control character through `escape`, the rest copied.
+template <typename Escape>
+std::string controls_escaped(std::string_view utf8, Escape escape) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0, length = 1; at < utf8.size(); at += length) {
+    int control = control_at(utf8, at, length);
+    if (control < 0) out.push_back(utf8[at]);
+    else out += escape(control);
+  }
+  return out;
+}
+
+std::string hex_escape(const char* format, int code) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, format, code);
+  return buf;
+}
+
+}  // namespace
+
 std::string json_string(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : utf8) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out.push_back('\\');
-      out.push_back(c);
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out.push_back(c);
-    }
+  for (size_t at = 0, length = 1; at < utf8.size(); at += length) {
+    int control = control_at(utf8, at, length);
+    if (control >= 0) out += hex_escape("\\u%04x", control);
+    else if (utf8[at] == '"' || utf8[at] == '\\') out += {'\\', utf8[at]};
+    else out.push_back(utf8[at]);
   }
   return out + "\"";
+}
+
+std::string visible_controls(std::string_view utf8) {
+  return controls_escaped(utf8, [](int control) { return hex_escape("\\x%02x", control); });
 }
 
 std::string xml_escape(std::string_view utf8) {

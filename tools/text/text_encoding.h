@@ -30,8 +30,15 @@ std::optional<Unconvertible> first_without_1252(std::string_view text);
 // Is `text` well-formed UTF-8 (shortest forms, no surrogates)?
 bool is_utf8(std::string_view text);
 
-// A JSON string literal (quotes included) of a UTF-8 text.
+// A JSON string literal (quotes included) of a UTF-8 text. DEL and the C1
+// controls are escaped too, though JSON allows them raw: the literal is
+// printed on terminals.
 std::string json_string(std::string_view utf8);
+
+// A UTF-8 text for a terminal or a text file: each control character (C0,
+// DEL, C1) written as \xNN, so that no name can move the cursor, colour the
+// output or start a line of its own.
+std::string visible_controls(std::string_view utf8);
 
 // Text escaped for XML character data and attribute values.
 std::string xml_escape(std::string_view utf8);

@@ -36,5 +36,24 @@ TEST(TextEncoding, ExactWindows1252FromUtf8) {
   }
 }
 
+// A name printed on a terminal shows its control characters (C0, DEL, C1)
+// as escapes; a JSON string literal of it reads back as the name.
+TEST(TextEncoding, ControlCharactersShownAsEscapes) {
+  struct Case {
+    std::string utf8, visible, json;
+  } cases[] = {
+      {"Costa", "Costa", "\"Costa\""},
+      {"Costa\r\n  FORGED\x1b[31m RED\x07", "Costa\\x0d\\x0a  FORGED\\x1b[31m RED\\x07",
+       "\"Costa\\u000d\\u000a  FORGED\\u001b[31m RED\\u0007\""},
+      {"a\tb\x7f", "a\\x09b\\x7f", "\"a\\u0009b\\u007f\""},
+      {"\xC2\x9B" "2J \xC2\xA0\xC3\xA0", "\\x9b" "2J \xC2\xA0\xC3\xA0", "\"\\u009b" "2J \xC2\xA0\xC3\xA0\""},  // CSI as C1; NBSP, à stay
+      {"say \"x\" \\ \xC2", "say \"x\" \\ \xC2", "\"say \\\"x\\\" \\\\ \xC2\""},  // a lone lead byte is no control
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(visible_controls(c.utf8), c.visible) << ::testing::PrintToString(c.utf8);
+    EXPECT_EQ(json_string(c.utf8), c.json) << ::testing::PrintToString(c.utf8);
+  }
+}
+
 }  // namespace
 }  // namespace lorvena

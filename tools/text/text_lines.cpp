@@ -34,4 +34,14 @@ int64_t TextLines::line_start(int64_t line) const {
   return starts_[static_cast<size_t>(line - 1)];
 }
 
+std::string_view TextLines::line_text(int64_t line) const {
+  int64_t start = line_start(line);
+  if (start < 0) return {};
+  int64_t next = line_start(line + 1);
+  std::string_view text = text_.substr(static_cast<size_t>(start), next < 0 ? std::string_view::npos : static_cast<size_t>(next - start));
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace lorvena

@@ -26,6 +26,9 @@ class TextLines {
   int64_t next_line_start(int64_t offset) const;
   // The first offset of 1-based `line`, or -1 when the text has no such line.
   int64_t line_start(int64_t line) const;
+  // 1-based `line` without its line end; empty when the text has no such line.
+  std::string_view line_text(int64_t line) const;
+  std::string_view text() const { return text_; }
 
  private:
   std::string_view text_;
