@@ -9,6 +9,7 @@
 #include "disk/file_names.h"
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
+#include "disk/text_path.h"
 #include "tools/authoring/decompile.h"
 #include "tools/authoring/format_pair.h"
 #include "tools/authoring/new_pair.h"
@@ -126,12 +127,12 @@ DescriptionPair pair_of_file(Disk& disk, const std::filesystem::path& file) {
 // DIR NAME TRAIN, or the path of either description of the pair.
 CompileRequest pair_request(Disk& disk, const Arguments& a) {
   if (a.operands.size() == 1) {
-    std::filesystem::path file = a.operands[0];
+    std::filesystem::path file = text_path(a.operands[0]);
     DescriptionPair p = pair_of_file(disk, file);
     std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     return {dir, p.name, p.train, true, std::nullopt};
   }
-  CompileRequest r{a.operands[0], checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), true,
+  CompileRequest r{text_path(a.operands[0]), checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), true,
                    std::nullopt};
   require_pair(disk, r);
   return r;
@@ -197,7 +198,7 @@ int compile_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest request = pair_request(disk, a);
   request.plan = !a.has("--no-plan");
-  request.out = a.value("--out").value_or(request.dir.string());
+  request.out = a.value("--out") ? text_path(*a.value("--out")) : request.dir;
   DiagnosticsOutput to{!a.has("--json"), colour_on_err(a, s)};
   ErrorReport report = diagnosed_report(request, compile_copies(disk, request), to, s);
   s.out << (a.has("--json") ? report_json(report) : report_text(report));
@@ -245,7 +246,7 @@ int timetable_command(const Arguments& a, Streams& s) {
 
 int dump_command(const Arguments& a, Streams& s) {
   if (a.has("--csv") && a.has("--json")) throw UsageError("--csv or --json, not both");
-  std::filesystem::path file = a.operands[0];
+  std::filesystem::path file = text_path(a.operands[0]);
   DumpFormat format = a.has("--csv") ? DumpFormat::kCsv : a.has("--json") ? DumpFormat::kJson : DumpFormat::kText;
   Disk& disk = s.disk;
   s.out << dump_compiled(file.filename().string(), read_file(disk, file), format);
@@ -255,7 +256,7 @@ int dump_command(const Arguments& a, Streams& s) {
 int diff_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   ScenarioDiff d =
-      diff_scenarios(disk, a.operands[0], a.operands[1], a.value("--name"), a.value("--train"), a.has("--cells"));
+      diff_scenarios(disk, text_path(a.operands[0]), text_path(a.operands[1]), a.value("--name"), a.value("--train"), a.has("--cells"));
   s.out << (a.has("--json") ? json_text(diff_value(d)) + "\n" : d.text);
   return d.differ ? 1 : 0;
 }
@@ -271,7 +272,7 @@ int draw_command(const Arguments& a, Streams& s) {
     s.out << "nothing to draw: the line was not read\n";
     return 1;
   }
-  write_output(disk, svg, draw_svg(result.model));
+  write_output(disk, text_path(svg), draw_svg(result.model));
   s.out << "drawn: " << svg << "\n";
   return status(report);
 }
@@ -290,7 +291,7 @@ int view_command(const Arguments& a, Streams& s) {
   const std::vector<Diagnostic>& diagnostics = report.diagnostics;
   std::string line_file = join_path(request.dir, line_description_name(request.name)).string();
   std::string train_file = join_path(request.dir, train_description_name(request.name, request.train)).string();
-  write_output(disk, page, view_html(result, diagnostics, line_file, train_file));
+  write_output(disk, text_path(page), view_html(result, diagnostics, line_file, train_file));
   s.out << "written: " << page << "\n";
   return status(report);
 }
@@ -347,7 +348,7 @@ std::vector<std::filesystem::path> pair_written(const Arguments& a, Streams& s, 
 
 int new_command(const Arguments& a, Streams& s) {
   StarterPair pair = starter_pair();
-  for (const std::filesystem::path& p : pair_written(a, s, a.operands[0], checked_1252("NAME", a.operands[1]),
+  for (const std::filesystem::path& p : pair_written(a, s, text_path(a.operands[0]), checked_1252("NAME", a.operands[1]),
                                                      checked_1252("TRAIN", a.operands[2]), pair.line, pair.train))
     s.out << "written: " << p.string() << "\n";
   return 0;
@@ -355,7 +356,7 @@ int new_command(const Arguments& a, Streams& s) {
 
 int decompile_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
-  std::filesystem::path dir = a.operands[0], out = *a.value("--out");
+  std::filesystem::path dir = text_path(a.operands[0]), out = text_path(*a.value("--out"));
   CompiledInput in{checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), "", "", std::nullopt};
   in.track = read_file(disk, join_path(dir, track_file_name(in.name, in.train)));
   in.table = read_file(disk, join_path(dir, table_file_name(in.name, in.train)));

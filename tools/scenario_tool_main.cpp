@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "tools/command_line.h"
+#include "tools/input/program_start.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  int status = lorvena::run_tool(args, std::cout, std::cerr, lorvena::this_terminal());
+  lorvena::prepare_standard_streams();
+  int status = lorvena::run_tool(lorvena::program_arguments(argc, argv), std::cout, std::cerr, lorvena::this_terminal());
   if (!std::cout.flush()) {
     std::cerr << "scenario_tool: cannot write standard output\n";
     return 3;
