@@ -1,7 +1,9 @@
 # Shared part of the two mingw-w64 toolchain files: compilers, search paths
 # and flags. The caller sets LORVENA_MINGW_PREFIX and LORVENA_MINGW_ARCH_FLAGS.
-set(CMAKE_C_COMPILER ${LORVENA_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${LORVENA_MINGW_PREFIX}-g++)
+# The posix thread model: the win32 one of Debian's GCC 12 has no std::thread,
+# which the live view's server needs.
+set(CMAKE_C_COMPILER ${LORVENA_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${LORVENA_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${LORVENA_MINGW_PREFIX}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${LORVENA_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <random>
 
+#include "disk/text_path.h"
+
 namespace lorvena {
 namespace fs = std::filesystem;
 
@@ -82,9 +84,7 @@ FileSystemError::FileSystemError(FileAction action, const fs::path& file, int nu
       number_(number),
       system_text_(std::move(system_text)) {}
 
-fs::path join_path(const fs::path& dir, std::string_view name) {
-  return dir / fs::path(std::string(name));
-}
+fs::path join_path(const fs::path& dir, std::string_view name) { return dir / text_path(name); }
 
 bool file_exists(Disk& disk, const fs::path& path) {
   FileStatus status;

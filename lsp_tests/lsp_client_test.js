@@ -4,6 +4,9 @@
 // the quick fix and see the diagnostic go, type and delete a character of two
 // UTF-16 units, send the whole text once, shut down and exit.
 // Usage: node lsp_client_test.js SCENARIO_TOOL EXAMPLES_DIR
+// With LSP_URI_DRIVE=z the files are named as an editor on Windows names
+// them, through that drive (file:///z%3A/tmp/...): the Windows tool under
+// Wine, which shows the Unix root as drive Z:.
 'use strict';
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
@@ -17,8 +20,10 @@ const [tool, examples] = process.argv.slice(2);
 const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'lsp-client-'));
 const files = ['VALDORNO_linea.txt', 'VALDORNO_2417-.txt'];
 for (const f of files) fs.copyFileSync(path.join(examples, f), path.join(dir, f));
-const lineUri = pathToFileURL(path.join(dir, files[0])).href;
-const trainUri = pathToFileURL(path.join(dir, files[1])).href;
+const drive = process.env.LSP_URI_DRIVE;
+const uriOf = (p) => drive ? pathToFileURL(p).href.replace('file://', `file:///${drive.toLowerCase()}%3A`) : pathToFileURL(p).href;
+const lineUri = uriOf(path.join(dir, files[0]));
+const trainUri = uriOf(path.join(dir, files[1]));
 const decode = (file) => new TextDecoder('windows-1252').decode(fs.readFileSync(path.join(dir, file)));
 const show = (what, m) => process.env.LSP_TRACE && console.log(what, JSON.stringify(m));
 
@@ -50,7 +55,7 @@ function applyEdits(text, edits) {
 
 async function main() {
   const init = await connection.sendRequest(rpc.InitializeRequest.type,
-    { processId: process.pid, rootUri: pathToFileURL(dir).href, capabilities: {} });
+    { processId: process.pid, rootUri: uriOf(dir), capabilities: {} });
   show('<- initialize', init);
   assert.equal(init.capabilities.textDocumentSync.change, rpc.TextDocumentSyncKind.Incremental);
   await connection.sendNotification(rpc.InitializedNotification.type, {});

@@ -3,7 +3,9 @@
 # Wine, one test at a time, on a private X server: the files of a normal run
 # against the native program's, the waiting window at 96 and at 144 dpi, the
 # two message boxes, the executable's headers and its resources (manifest,
-# version, icon). Ends with the line "N passed, N failed".
+# version, icon); the authors' tool under Wine against the native one (its
+# commands, its language server and its live view) and the authors' package.
+# Ends with the line "N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -47,8 +49,17 @@ log() { echo "-- $*"; }
 
 bash scripts/install_packages.sh cmake ninja-build g++ g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick \
-  icoutils python3 nlohmann-json3-dev gettext \
+  icoutils python3 nlohmann-json3-dev gettext libcpp-httplib-dev libgtest-dev libssl-dev chromium python3-markdown zip unzip \
   || { echo "0 passed, 1 failed"; exit 1; }
+command -v npm >/dev/null || bash scripts/install_packages.sh nodejs npm || { echo "0 passed, 1 failed"; exit 1; }
+# The node packages of the tests run here, locked (scripts/test.sh installs
+# the first two as well).
+for dir in lsp_tests browser_tests editors/vscode; do
+  [ -d "$dir/node_modules" ] || (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null) ||
+    { echo "0 passed, 1 failed"; exit 1; }
+done
+# The HTTP library whole, for the Windows builds of `serve`.
+bash scripts/httplib_header.sh >/dev/null || { echo "0 passed, 1 failed"; exit 1; }
 
 # Runs a program once, directly (no shell takes over a file the kernel
 # refuses), for at most 30 s: succeeds when it ends with status 0, else
@@ -151,6 +162,14 @@ for preset in release windows-i686 windows-x86_64; do
   if build "$preset"; then pass "build $preset"; else fail "build $preset" "cmake failed"; fi
 done
 native_exe=$root/build/release/lorvena_pf
+native_tool=$root/build/release/scenario_tool
+# The installer's description pair, as the installer writes it.
+log "building write_test_pairs (debug)"
+if cmake --preset debug >/dev/null && cmake --build --preset debug --target write_test_pairs -j2 >/dev/null; then
+  pass "build write_test_pairs"
+else
+  fail "build write_test_pairs" "cmake failed"
+fi
 
 # ---------------------------------------------------------------- headers
 
@@ -517,6 +536,160 @@ message_box_ends_run() {
   pass "$name: box [$traced] shown and waited for, exit status $run_status"
 }
 
+# ---------------------------------------------------------------- the authors' tool
+
+# Runs the authors' commands on the example and the installer's pair in
+# $1/"Società ŝ" with the tool started by the rest of the arguments; the
+# tool is given that folder as $2 names it (the native path, or a drive
+# letter and backslashes). Each command's output, diagnostics and exit
+# status go to results/, its files beside them.
+tool_commands() {
+  local base=$1/"Società ŝ" as=$2 sep=/
+  shift 2
+  [[ "$as" == *'\'* ]] && sep='\'
+  local at=$as$sep
+  rm -rf "$base" && mkdir -p "$base/results" "$base/new"
+  cp -r examples "$base/example"
+  cp -r "$pairs/installer" "$base/installer"
+  run() {
+    local name=$1
+    shift
+    # Wine reads the arguments in the locale's character set.
+    LC_ALL=C.UTF-8 timeout 120 "$@" </dev/null >"$base/results/$name.out" 2>"$base/results/$name.err"
+    echo $? >"$base/results/$name.status"
+  }
+  local entry pair name train
+  for entry in "example|VALDORNO|2417" "installer|LORVENA PF|4316"; do
+    IFS='|' read -r pair name train <<<"$entry"
+    mkdir -p "$base/compiled-$pair" "$base/decompiled-$pair"
+    cp -r "$base/$pair" "$base/fmt-$pair"
+    run "check-$pair" "$@" check "$at$pair" "$name" "$train"
+    run "check-json-$pair" "$@" check "$at$pair" "$name" "$train" --format json
+    run "compile-$pair" "$@" compile "$at$pair" "$name" "$train" --out "${at}compiled-$pair"
+    run "dump-line-$pair" "$@" dump "${at}compiled-$pair$sep${name}_linea.dat" --json
+    run "dump-track-$pair" "$@" dump "${at}compiled-$pair$sep${name}_$train.dat" --json
+    run "dump-table-$pair" "$@" dump "${at}compiled-$pair$sep${name}_$train.sim" --json
+    run "view-$pair" "$@" view "$at$pair" "$name" "$train" --out "${at}view-$pair.html"
+    run "fmt-check-$pair" "$@" fmt "${at}fmt-$pair" "$name" "$train" --check
+    run "fmt-$pair" "$@" fmt "${at}fmt-$pair" "$name" "$train"
+    run "decompile-$pair" "$@" decompile "${at}compiled-$pair" "$name" "$train" --out "${at}decompiled-$pair"
+  done
+  # A name in the system's code page, compiled, and one beyond it, refused.
+  run new "$@" new "${at}new" "CITTÀ" 1
+  run check-new "$@" check "${at}new" "CITTÀ" 1
+  run compile-new "$@" compile "${at}new" "CITTÀ" 1
+  run new-beyond "$@" new "${at}new" "CITTŁ" 1
+}
+
+# The same commands through the Windows tool under Wine ($3) and natively:
+# the same bytes on standard output and error, the same exit status and the
+# same files, paths aside. The comparison goes to build/windows-tests/.
+tool_matches_native() {
+  local label=$1 build=$2 loader=$3 native_runs windows_runs report
+  native_runs=$work/tool-native
+  windows_runs=$work/tool-$label
+  [ -f "$build/scenario_tool.exe" ] || { fail "$label tool commands" "no $build/scenario_tool.exe"; return; }
+  [ -d "$native_runs" ] || tool_commands "$native_runs" "$native_runs/Società ŝ" "$native_tool"
+  local as="Z:${windows_runs//\//\\}\\Società ŝ"
+  tool_commands "$windows_runs" "$as" "$loader" "$build/scenario_tool.exe"
+  mkdir -p build/windows-tests
+  report=build/windows-tests/tool-commands-$label.txt
+  local statuses
+  statuses=$(cd "$native_runs/Società ŝ/results" && for f in *.status; do printf '%s=%s ' "${f%.status}" "$(cat "$f")"; done)
+  {
+    echo "native and $label scenario_tool, run in \"Società ŝ\" (Windows: $as); exit statuses: $statuses"
+    /usr/bin/python3 scripts/compare_tool_runs.py "$native_runs/Società ŝ" "$windows_runs/Società ŝ" "$native_runs/Società ŝ=$as"
+  } >"$report"
+  local status=$?
+  local same differ
+  same=$(grep -c '^same' "$report")
+  differ=$(grep -c '^DIFFER' "$report")
+  if [ "$status" = 0 ] && [ "$same" -gt 0 ]; then
+    pass "$label tool commands: check, compile, dump --json, view, fmt, decompile and new, $same files the same as natively, paths aside ($report)"
+  else
+    fail "$label tool commands" "$differ of $((same + differ)) files differ: $(grep -m3 '^DIFFER' "$report" | tr '\n' ' ')"
+  fi
+}
+
+# The language server's node client test against the Windows tool, the
+# documents named as an editor on Windows names them (file:///z%3A/...).
+lsp_client_under_wine() {
+  local label=$1 build=$2 loader=$3 wrapper trace
+  wrapper=$work/scenario_tool-$label
+  printf '#!/bin/sh\nexec %q %q "$@"\n' "$loader" "$root/$build/scenario_tool.exe" >"$wrapper"
+  chmod +x "$wrapper"
+  trace=build/windows-tests/lsp-exchange-$label.txt
+  mkdir -p build/windows-tests
+  if LSP_URI_DRIVE=z LSP_TRACE=1 TMPDIR=$work timeout 120 node lsp_tests/lsp_client_test.js "$wrapper" "$root/examples" \
+       >"$trace" 2>&1 </dev/null; then
+    pass "$label lsp: the node client test against the Windows tool, $(grep -c '^<-' "$trace") answers and notifications ($trace)"
+  else
+    fail "$label lsp" "$(tail -5 "$trace" | tr '\n' ' ')"
+  fi
+}
+
+# `serve` under Wine answering the browser test on 127.0.0.1.
+serve_under_wine() {
+  local label=$1 wrapper=$work/scenario_tool-$1 out
+  out=build/windows-tests/serve-$label.txt
+  if TMPDIR=$work timeout 180 node browser_tests/serve_test.js "$wrapper" "$root/examples" >"$out" 2>&1 </dev/null; then
+    pass "$label serve: the browser test against the Windows tool, $(grep -m1 'the page showed' "$out")"
+  else
+    fail "$label serve" "$(tail -5 "$out" | tr '\n' ' ')"
+  fi
+}
+
+# The authors' package (scripts/package_authors.sh): its listing, its README
+# in Windows-1252 with CR LF, its pages, and the .vsix: its listing, and its
+# extension.js loaded in node against a stub of the editor's API, the server
+# it records started under Wine ($1).
+check_authors_package() {
+  local loader=$1 zip=build/authors/lorvena-authors-windows-x86_64.zip top=lorvena-authors-windows-x86_64
+  local listing=build/windows-tests/authors-package.txt
+  mkdir -p build/windows-tests
+  bash scripts/package_authors.sh >"$work/package.log" 2>&1 || { fail "authors' package" "$(tail -3 "$work/package.log")"; return; }
+  local stage=$work/authors
+  rm -rf "$stage" && mkdir -p "$stage" && unzip -q "$zip" -d "$stage" || { fail "authors' package" "unzip failed"; return; }
+  local vsix name
+  vsix=$(cd "$stage/$top" && ls lorvena-descriptions-*.vsix 2>/dev/null)
+  for name in scenario_tool.exe README.txt docs/authors-guide.html docs/descriptions.html docs/compiled-files.html \
+              examples/VALDORNO_linea.txt examples/VALDORNO_2417-.txt "$vsix"; do
+    [ -n "$name" ] && [ -s "$stage/$top/$name" ] || { fail "authors' package" "no ${name:-.vsix}"; return; }
+  done
+  python3 - "$stage/$top/README.txt" <<'EOF_PY' || { fail "authors' package" "README.txt is not Windows-1252 text with CR LF line ends"; return; }
+import sys
+data = open(sys.argv[1], "rb").read()
+data.decode("cp1252")
+lines = data.split(b"\r\n")
+sys.exit(lines[-1] != b"" or any(b"\n" in l or b"\r" in l for l in lines))
+EOF_PY
+  grep -q '<h2[^>]*>Commands</h2>' "$stage/$top/docs/authors-guide.html" && grep -q 'href="descriptions.html' "$stage/$top/docs/authors-guide.html" ||
+    { fail "authors' package" "the guide's page has no Commands section or no link to the reference"; return; }
+  cmp -s "$stage/$top/examples/VALDORNO_linea.txt" examples/VALDORNO_linea.txt ||
+    { fail "authors' package" "the example differs from examples/"; return; }
+  local ext=$stage/vsix
+  mkdir -p "$ext" && unzip -q "$stage/$top/$vsix" -d "$ext" || { fail "authors' package" "the .vsix is not a zip"; return; }
+  { echo "== $zip"; unzip -l "$zip"; echo "== $vsix"; unzip -l "$stage/$top/$vsix"; } >"$listing"
+  for name in extension.vsixmanifest extension/package.json extension/extension.js extension/bin/scenario_tool.exe \
+              extension/node_modules/vscode-languageclient/package.json; do
+    [ -s "$ext/$name" ] || { fail "authors' package" ".vsix has no $name"; return; }
+  done
+  [ ! -e "$ext/extension/node_modules/@vscode/vsce" ] && [ ! -e "$ext/extension/extension_test.js" ] ||
+    { fail "authors' package" ".vsix carries the packer or the extension's test"; return; }
+  cmp -s "$ext/extension/bin/scenario_tool.exe" "$stage/$top/scenario_tool.exe" ||
+    { fail "authors' package" "the .vsix's scenario_tool.exe is not the package's"; return; }
+  local out=build/windows-tests/vsix-extension.txt
+  if timeout 120 node editors/vscode/extension_test.js "$ext/extension" "$loader" >"$out" 2>&1 </dev/null; then
+    pass "authors' package: $(unzip -Z1 "$zip" | grep -vc '/$') files, $vsix with $(unzip -Z1 "$stage/$top/$vsix" | wc -l) files; the extension starts the packed tool, which answers initialize under Wine ($listing)"
+  else
+    fail "authors' package" "extension test: $(tail -3 "$out" | tr '\n' ' ')"
+  fi
+}
+
+pairs=$work/pairs
+mkdir -p "$pairs"
+build/debug/write_test_pairs "$pairs" || fail "installer's pair" "write_test_pairs failed"
+
 if [ "$have_wine32" = 1 ]; then
   runtime=("i686 build/windows-i686 /usr/lib/wine/wine" "x86_64 build/windows-x86_64 /usr/lib/wine/wine64")
 else
@@ -532,7 +705,11 @@ for entry in "${runtime[@]}"; do
   at_144_dpi waiting_window "$label" "$build" "$loader" 144
   message_box_ends_run "$label" "$build" "$loader" "--errore 1250" " Errore n. 1250" 1
   message_box_ends_run "$label" "$build" "$loader" "--unwritable" "Errore di run-time " 0
+  tool_matches_native "$label" "$build" "$loader"
+  lsp_client_under_wine "$label" "$build" "$loader"
+  serve_under_wine "$label"
 done
+check_authors_package /usr/lib/wine/wine64
 
 . scripts/test_package_windows.sh
 echo "$passed passed, $failed failed"

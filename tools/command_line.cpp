@@ -9,6 +9,7 @@
 #include "disk/file_names.h"
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
+#include "disk/text_path.h"
 #include "tools/authoring/decompile.h"
 #include "tools/authoring/format_pair.h"
 #include "tools/authoring/new_pair.h"
@@ -130,12 +131,12 @@ DescriptionPair pair_of_file(Disk& disk, const std::filesystem::path& file) {
 // DIR NAME TRAIN, or the path of either description of the pair.
 CompileRequest pair_request(Disk& disk, const Arguments& a) {
   if (a.operands.size() == 1) {
-    std::filesystem::path file = a.operands[0];
+    std::filesystem::path file = text_path(a.operands[0]);
     DescriptionPair p = pair_of_file(disk, file);
     std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     return {dir, p.name, p.train, true, std::nullopt};
   }
-  CompileRequest r{a.operands[0], checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), true,
+  CompileRequest r{text_path(a.operands[0]), checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), true,
                    std::nullopt};
   require_pair(disk, r);
   return r;
@@ -201,7 +202,7 @@ int compile_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest request = pair_request(disk, a);
   request.plan = !a.has("--no-plan");
-  request.out = a.value("--out").value_or(request.dir.string());
+  request.out = a.value("--out") ? text_path(*a.value("--out")) : request.dir;
   DiagnosticsOutput to{!a.has("--json"), colour_on_err(a, s)};
   ErrorReport report = diagnosed_report(request, compile_copies(disk, request), to, s);
   s.out << (a.has("--json") ? report_json(report) : report_text(report));
@@ -249,7 +250,7 @@ int timetable_command(const Arguments& a, Streams& s) {
 
 int dump_command(const Arguments& a, Streams& s) {
   if (a.has("--csv") && a.has("--json")) throw UsageError(std::string(tr("--csv or --json, not both")));
-  std::filesystem::path file = a.operands[0];
+  std::filesystem::path file = text_path(a.operands[0]);
   DumpFormat format = a.has("--csv") ? DumpFormat::kCsv : a.has("--json") ? DumpFormat::kJson : DumpFormat::kText;
   Disk& disk = s.disk;
   s.out << dump_compiled(file.filename().string(), read_file(disk, file), format);
@@ -259,7 +260,7 @@ int dump_command(const Arguments& a, Streams& s) {
 int diff_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   ScenarioDiff d =
-      diff_scenarios(disk, a.operands[0], a.operands[1], a.value("--name"), a.value("--train"), a.has("--cells"));
+      diff_scenarios(disk, text_path(a.operands[0]), text_path(a.operands[1]), a.value("--name"), a.value("--train"), a.has("--cells"));
   s.out << (a.has("--json") ? json_text(diff_value(d)) + "\n" : d.text);
   return d.differ ? 1 : 0;
 }
@@ -275,7 +276,7 @@ int draw_command(const Arguments& a, Streams& s) {
     s.out << tr("nothing to draw: the line was not read\n");
     return 1;
   }
-  write_output(disk, svg, draw_svg(result.model));
+  write_output(disk, text_path(svg), draw_svg(result.model));
   s.out << trf("drawn: {0}\n", svg);
   return status(report);
 }
@@ -294,7 +295,7 @@ int view_command(const Arguments& a, Streams& s) {
   const std::vector<Diagnostic>& diagnostics = report.diagnostics;
   std::string line_file = join_path(request.dir, line_description_name(request.name)).string();
   std::string train_file = join_path(request.dir, train_description_name(request.name, request.train)).string();
-  write_output(disk, page, view_html(result, diagnostics, line_file, train_file));
+  write_output(disk, text_path(page), view_html(result, diagnostics, line_file, train_file));
   s.out << trf("written: {0}\n", page);
   return status(report);
 }
@@ -351,7 +352,7 @@ std::vector<std::filesystem::path> pair_written(const Arguments& a, Streams& s, 
 
 int new_command(const Arguments& a, Streams& s) {
   StarterPair pair = starter_pair();
-  for (const std::filesystem::path& p : pair_written(a, s, a.operands[0], checked_1252("NAME", a.operands[1]),
+  for (const std::filesystem::path& p : pair_written(a, s, text_path(a.operands[0]), checked_1252("NAME", a.operands[1]),
                                                      checked_1252("TRAIN", a.operands[2]), pair.line, pair.train))
     s.out << trf("written: {0}\n", p.string());
   return 0;
@@ -359,7 +360,7 @@ int new_command(const Arguments& a, Streams& s) {
 
 int decompile_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
-  std::filesystem::path dir = a.operands[0], out = *a.value("--out");
+  std::filesystem::path dir = text_path(a.operands[0]), out = text_path(*a.value("--out"));
   CompiledInput in{checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), "", "", std::nullopt};
   in.track = read_file(disk, join_path(dir, track_file_name(in.name, in.train)));
   in.table = read_file(disk, join_path(dir, table_file_name(in.name, in.train)));
@@ -430,7 +431,7 @@ std::string plain_for_package(const std::string& what, const std::string& text) 
 }
 
 std::filesystem::path generic_installer(const Arguments& a) {
-  if (std::optional<std::string> given = a.value("--installer")) return *given;
+  if (std::optional<std::string> given = a.value("--installer")) return text_path(*given);
   return tool_directory() / kGenericInstallerName;
 }
 
@@ -441,7 +442,7 @@ int package_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   plain_for_package("NAME", a.operands[1]);
   plain_for_package("TRAIN", a.operands[2]);
-  std::filesystem::path out = *a.value("--out");
+  std::filesystem::path out = text_path(*a.value("--out"));
   CompileRequest request = pair_request(disk, a);
   CompileResult result = compile_copies(disk, request);
   ErrorReport report = diagnosed_report(request, result, DiagnosticsOutput{true, colour_on_err(a, s)}, s);
@@ -457,7 +458,7 @@ int package_command(const Arguments& a, Streams& s) {
   std::string program;
   try {
     if (a.lists.contains("--documents"))
-      for (const std::string& file : a.lists.at("--documents")) add_document(scenario, file, read_file(disk, file));
+      for (const std::string& file : a.lists.at("--documents")) add_document(scenario, text_path(file), read_file(disk, text_path(file)));
     if (!file_exists(disk, installer))
       throw PackageRefused(trf("no generic installer {0} (it is built with the Windows program; --installer FILE "
                                "names another)",

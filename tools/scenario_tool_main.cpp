@@ -4,13 +4,14 @@
 #include <iostream>
 
 #include "tools/command_line.h"
+#include "tools/input/program_start.h"
 #include "tools/text/language.h"
 #include "tools/text/messages.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  lorvena::prepare_standard_streams();
   lorvena::set_language(lorvena::language_from_environment());
-  int status = lorvena::run_tool(args, std::cout, std::cerr, lorvena::this_terminal());
+  int status = lorvena::run_tool(lorvena::program_arguments(argc, argv), std::cout, std::cerr, lorvena::this_terminal());
   if (!std::cout.flush()) {
     std::cerr << "scenario_tool: " << lorvena::tr("cannot write standard output") << "\n";
     return 3;

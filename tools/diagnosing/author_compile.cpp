@@ -5,6 +5,7 @@
 #include "disk/file_names.h"
 #include "disk/file_system.h"
 #include "disk/memory_disk.h"
+#include "disk/text_path.h"
 #include "tools/text/text_encoding.h"
 
 namespace lorvena {
@@ -38,10 +39,10 @@ std::vector<std::pair<std::string, std::string>> compiled_names(const Scenario& 
 // wanted too: a check keeps no bytes of a 20 MB plan.
 MemoryDisk::Keeps kept_files(bool compiled_too, const std::string& name, const std::string& train) {
   if (compiled_too) return {};
-  // Compared as the system holds names, made the way the compile makes its
-  // paths: on Windows a name's bytes pass through the system's conversion.
-  fs::path::string_type line = fs::path(line_description_name(name)).native();
-  fs::path::string_type train_file = fs::path(train_description_name(name, train)).native();
+  // Compared as the system holds names: on Windows a path's text is UTF-8,
+  // the compiler's names Windows-1252.
+  fs::path::string_type line = text_path(line_description_name(name)).native(),
+                        train_file = text_path(train_description_name(name, train)).native();
   return [line, train_file](const fs::path& p) {
     fs::path::string_type file = p.filename().native();
     return file.starts_with(line) || file.starts_with(train_file);

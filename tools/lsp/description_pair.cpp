@@ -1,6 +1,7 @@
 #include "tools/lsp/description_pair.h"
 
 #include "disk/file_names.h"
+#include "disk/file_system.h"
 #include "tools/input/description_pairs.h"
 
 namespace lorvena {
@@ -22,15 +23,15 @@ std::optional<PairFiles> line_pair(Disk& disk, const std::filesystem::path& dir,
     std::string train = f.substr(prefix.size(), f.size() - prefix.size() - kTrainEnd.size());
     if (train == "linea" || train.empty()) continue;
     if (p.train.empty()) p.train = train;
-    if (open(dir / f)) return PairFiles{dir, name, train};
+    if (open(join_path(dir, f))) return PairFiles{dir, name, train};
   }
   return p;
 }
 
 }  // namespace
 
-std::filesystem::path PairFiles::line_path() const { return dir / (name + std::string(kLineEnd)); }
-std::filesystem::path PairFiles::train_path() const { return dir / (name + "_" + train + std::string(kTrainEnd)); }
+std::filesystem::path PairFiles::line_path() const { return join_path(dir, name + std::string(kLineEnd)); }
+std::filesystem::path PairFiles::train_path() const { return join_path(dir, name + "_" + train + std::string(kTrainEnd)); }
 
 std::optional<PairFiles> pair_of(Disk& disk, const std::filesystem::path& file, const FileKnown& open,
                                  const FileKnown& on_disk) {

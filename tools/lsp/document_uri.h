@@ -1,5 +1,6 @@
 // The file: URIs by which the editor names documents, and the paths they
-// stand for (percent-escapes decoded, as UTF-8 bytes).
+// stand for (percent-escapes decoded, as UTF-8 bytes). On Windows
+// file:///c%3A/x is C:\x, as editors there write it.
 #pragma once
 
 #include <filesystem>

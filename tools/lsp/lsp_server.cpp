@@ -1,9 +1,8 @@
 #include "tools/lsp/lsp_server.h"
 
-#include <malloc.h>
-
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
+#include "tools/input/freed_memory.h"
 #include "tools/lsp/description_features.h"
 #include "tools/lsp/document_uri.h"
 #include "tools/lsp/message_stream.h"
@@ -181,7 +180,7 @@ void LspServer::closed(const json& params) {
   size_t let_go = std::erase_if(diagnosed_, [this](const auto& held) {
     return open_.count(held.first.first) == 0 && open_.count(held.first.second) == 0;
   });
-  if (let_go > 0) malloc_trim(0);  // the memory goes back to the system, not only to the heap
+  if (let_go > 0) give_back_freed_memory();
 }
 
 void LspServer::diagnose_document(const std::string& uri) { publish_pair(uri_path(uri)); }

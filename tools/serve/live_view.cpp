@@ -1,7 +1,5 @@
 #include "tools/serve/live_view.h"
 
-#include <malloc.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -18,6 +16,7 @@
 #include "tools/diagnosing/author_compile.h"
 #include "tools/diagnosing/find_problems.h"
 #include "tools/diagnosing/report.h"
+#include "tools/input/freed_memory.h"
 #include "tools/line_view/view.h"
 #include "tools/line_view/view_data.h"
 #include "tools/text/ascii_text.h"
@@ -162,7 +161,7 @@ class LatestView {
     if (!made_ || made_->state != state) {
       made_.reset();
       made_ = std::make_shared<const Made>(make(o_, state));
-      malloc_trim(0);  // the compile's memory goes back to the system
+      give_back_freed_memory();  // the compile's memory
     }
     return made_;
   }
@@ -206,7 +205,9 @@ class StreamPlace {
 bool is_loopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
 
 int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err) {
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);  // a page that goes while it is written to is an error of the write
+#endif
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server.set_read_timeout(kReadTimeoutSeconds);

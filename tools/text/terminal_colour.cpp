@@ -3,12 +3,33 @@
 #include <cstdio>
 #include <cstdlib>
 #ifdef _WIN32
-#include <io.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace lorvena {
+namespace {
+
+#ifdef _WIN32
+// A console that takes the escape sequences: one that lets them be turned
+// on (Windows 10 and later). Older consoles, and pipes, would show them as text.
+bool console_takes_colour(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  if (!GetConsoleMode(handle, &mode)) return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+#endif
+
+}  // namespace
 
 std::string painted(std::string_view text, std::string_view colour, bool on) {
   if (!on) return std::string(text);
@@ -18,9 +39,8 @@ std::string painted(std::string_view text, std::string_view colour, bool on) {
 Terminal this_terminal() {
   Terminal t;
 #ifdef _WIN32
-  // The Windows console shows escape sequences as text unless told
-  // otherwise: colour there only when asked with --color=always.
-  t.out_is_terminal = t.err_is_terminal = false;
+  t.out_is_terminal = console_takes_colour(STD_OUTPUT_HANDLE);
+  t.err_is_terminal = console_takes_colour(STD_ERROR_HANDLE);
 #else
   t.out_is_terminal = isatty(STDOUT_FILENO) != 0;
   t.err_is_terminal = isatty(STDERR_FILENO) != 0;
