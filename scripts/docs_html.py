@@ -11,6 +11,8 @@ from pathlib import Path
 
 import markdown
 
+# Pages not in English, by document.
+LANGUAGES = {"guida-autori": "it"}
 STYLE = ("body{font-family:sans-serif;max-width:52em;margin:2em auto;padding:0 1em;line-height:1.45}"
          "pre,code{background:#f4f4f4}pre{padding:.6em;overflow-x:auto}"
          "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:.2em .5em}img{max-width:100%}")
@@ -31,7 +33,8 @@ def page(source: Path, names: set, out: Path) -> str:
         shutil.copy(source.parent / picture, out / Path(picture).name)
     body = markdown.markdown(text, extensions=["tables", "fenced_code"])
     title = html.escape(text.splitlines()[0].lstrip("# ").replace("`", ""))
-    return (f"<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{title}</title>"
+    lang = LANGUAGES.get(source.stem, "en")
+    return (f"<!DOCTYPE html>\n<html lang=\"{lang}\"><head><meta charset=\"utf-8\"><title>{title}</title>"
             f"<style>{STYLE}</style></head><body>\n{body}\n</body></html>\n")
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the authors' package for Windows: the 64-bit scenario_tool.exe, the
-# authors' guide and the description reference as HTML pages, the example
+# authors' guide (in English and in Italian) and the description reference as HTML pages, the example
 # pair and the VS Code extension as a .vsix (packed by the locked @vscode/vsce,
 # with its own copy of the tool), in build/authors/lorvena-authors-windows-x86_64.zip.
 # VS Code runs on 64-bit Windows only, so the package carries the x86_64 build.
@@ -22,8 +22,8 @@ vsix=lorvena-descriptions-$version.vsix
 rm -rf "$out"
 mkdir -p "$stage/docs" "$stage/examples"
 x86_64-w64-mingw32-strip -o "$stage/scenario_tool.exe" build/windows-x86_64/scenario_tool.exe
-/usr/bin/python3 scripts/docs_html.py "$stage/docs" docs/authors-guide.md docs/descriptions.md docs/compiled-files.md \
-  docs/windows.md
+/usr/bin/python3 scripts/docs_html.py "$stage/docs" docs/authors-guide.md docs/guida-autori.md docs/descriptions.md \
+  docs/compiled-files.md docs/windows.md
 cp examples/VALDORNO_linea.txt examples/VALDORNO_2417-.txt "$stage/examples/"
 # The README in Windows-1252 with CR LF, as the players' one.
 sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/authors/README.txt | iconv -f UTF-8 -t WINDOWS-1252 >"$stage/README.txt"

@@ -652,7 +652,8 @@ check_authors_package() {
   rm -rf "$stage" && mkdir -p "$stage" && unzip -q "$zip" -d "$stage" || { fail "authors' package" "unzip failed"; return; }
   local vsix name
   vsix=$(cd "$stage/$top" && ls lorvena-descriptions-*.vsix 2>/dev/null)
-  for name in scenario_tool.exe README.txt docs/authors-guide.html docs/descriptions.html docs/compiled-files.html \
+  for name in scenario_tool.exe README.txt docs/authors-guide.html docs/guida-autori.html docs/descriptions.html \
+              docs/compiled-files.html \
               examples/VALDORNO_linea.txt examples/VALDORNO_2417-.txt "$vsix"; do
     [ -n "$name" ] && [ -s "$stage/$top/$name" ] || { fail "authors' package" "no ${name:-.vsix}"; return; }
   done
@@ -665,6 +666,9 @@ sys.exit(lines[-1] != b"" or any(b"\n" in l or b"\r" in l for l in lines))
 EOF_PY
   grep -q '<h2[^>]*>Commands</h2>' "$stage/$top/docs/authors-guide.html" && grep -q 'href="descriptions.html' "$stage/$top/docs/authors-guide.html" ||
     { fail "authors' package" "the guide's page has no Commands section or no link to the reference"; return; }
+  grep -q '<html lang="it">' "$stage/$top/docs/guida-autori.html" && grep -q '<h2[^>]*>Comandi</h2>' "$stage/$top/docs/guida-autori.html" &&
+    grep -q 'href="descriptions.html' "$stage/$top/docs/guida-autori.html" ||
+    { fail "authors' package" "the Italian guide's page is not in Italian, has no Comandi section or no link to the reference"; return; }
   cmp -s "$stage/$top/examples/VALDORNO_linea.txt" examples/VALDORNO_linea.txt ||
     { fail "authors' package" "the example differs from examples/"; return; }
   local ext=$stage/vsix
