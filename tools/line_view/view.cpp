@@ -8,11 +8,32 @@ namespace lorvena {
 
 // tools/line_view/page/, built in by cmake/embed_text.cmake.
 extern const char kViewStyle[];
+extern const char kViewLookScript[];
 extern const char kViewLabelsScript[];
 extern const char kViewKeptTextsScript[];
 extern const char kViewPlanShapeScript[];
 extern const char kViewAlongMarksScript[];
+extern const char kViewLineDataScript[];
+extern const char kViewShownRangeScript[];
+extern const char kViewMarkupScript[];
+extern const char kViewTextFitScript[];
+extern const char kViewPanelsScript[];
+extern const char kViewPlanPanelScript[];
+extern const char kViewPointerScript[];
+extern const char kViewControlsScript[];
+extern const char kViewListsScript[];
 extern const char kViewScript[];
+extern const char kViewStartScript[];
+
+namespace {
+
+// The view's parts, each after those it stands on.
+const char* const kViewScripts[] = {kViewLookScript,    kViewLabelsScript,     kViewKeptTextsScript, kViewPlanShapeScript,
+                                    kViewAlongMarksScript, kViewLineDataScript, kViewShownRangeScript, kViewMarkupScript,
+                                    kViewTextFitScript, kViewPanelsScript,     kViewPlanPanelScript, kViewPointerScript,
+                                    kViewControlsScript, kViewListsScript,     kViewScript,          kViewStartScript};
+
+}  // namespace
 
 std::string view_html(const CompileResult& result, const std::vector<Diagnostic>& diagnostics,
                       const std::string& line_file, const std::string& train_file) {
@@ -37,15 +58,10 @@ std::string view_html_of(const CompileResult& result, const std::string& data_js
           "<script type=\"application/json\" id=\"line-data\">";
   html += script_safe_json(data_json);
   html += "</script>\n<script>\n";
-  html += kViewLabelsScript;
-  html += "\n";
-  html += kViewKeptTextsScript;
-  html += "\n";
-  html += kViewPlanShapeScript;
-  html += "\n";
-  html += kViewAlongMarksScript;
-  html += "\n";
-  html += kViewScript;
+  for (const char* script : kViewScripts) {
+    html += script;
+    html += "\n";
+  }
   html += "</script>\n</body>\n</html>\n";
   return html;
 }

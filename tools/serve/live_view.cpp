@@ -24,6 +24,13 @@
 #include "tools/text/text_encoding.h"
 
 namespace lorvena {
+
+// The live view's script (tools/line_view/page/live.js, built in by
+// cmake/embed_text.cmake), added to every page after
+// `<script data-state="STATE">`: the state of the descriptions the page was
+// made from.
+extern const char kViewLiveScript[];
+
 namespace {
 
 // Connections are served by this many threads. Event streams may hold at
@@ -37,51 +44,6 @@ constexpr time_t kReadTimeoutSeconds = 1;
 constexpr time_t kIdleSeconds = 2;
 // A stream writes a comment this often, which finds a page that has gone.
 constexpr auto kHeartbeat = std::chrono::seconds(1);
-
-// Added to the view page, after `<script data-state="STATE">` (the state of
-// the descriptions the page was made from). Each change event names the new
-// state; its data is fetched and drawn in place, keeping the km range, the
-// picked diagnostic and the scroll. A page without a view (the line not
-// read) or data without one loads the page again instead, keeping the range.
-constexpr std::string_view kLiveScript = R"(
-(() => {
-  let shown = document.currentScript.dataset.state;
-  const key = 'lorvena-view-range';
-  const saved = sessionStorage.getItem(key);
-  const form = document.getElementById('range');
-  if (saved && form) {
-    const [from, to] = JSON.parse(saved);
-    document.getElementById('from-km').value = from;
-    document.getElementById('to-km').value = to;
-    form.requestSubmit();
-  }
-  if (form) sessionStorage.removeItem(key);
-  const events = new EventSource('/events?state=' + encodeURIComponent(shown));
-  const reload = () => {
-    const svg = document.getElementById('view');
-    if (svg && svg.dataset.from) sessionStorage.setItem(key, JSON.stringify([svg.dataset.from / 1000, svg.dataset.to / 1000]));
-    events.close();
-    location.reload();
-  };
-  events.addEventListener('change', async (e) => {
-    const state = e.data;
-    if (state === shown) return;
-    shown = state;
-    if (!window.lineView) return reload();
-    const response = await fetch('/data?state=' + encodeURIComponent(state), { cache: 'no-store' });
-    const data = response.ok ? await response.json() : null;
-    if (state !== shown) return;  // a later change is on its way
-    if (!data) return reload();
-    const [left, top] = [window.scrollX, window.scrollY];
-    const kept = window.lineView.kept();
-    window.lineView.dispose();
-    window.lineView = LineView(data, kept);
-    window.scrollTo(left, top);
-    document.getElementById('view').dataset.state = state;
-  });
-})();
-</script>
-)";
 
 // What tells one state of the pair from another: each file's time and size
 // (a file that cannot be told has neither).
@@ -143,7 +105,7 @@ Made make(const ServeOptions& o, const std::string& state) {
   if (head != std::string::npos) page.insert(head, "<link rel=\"icon\" href=\"data:,\">\n");
   size_t end = page.rfind("</body>");
   page.insert(end == std::string::npos ? page.size() : end,
-              "<script data-state=\"" + state + "\">" + std::string(kLiveScript));
+              "<script data-state=\"" + state + "\">\n" + kViewLiveScript + "</script>\n");
   return made;
 }
 

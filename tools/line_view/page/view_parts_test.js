@@ -1,0 +1,131 @@
+// The line view's parts that hold no drawing of their own, checked in node:
+// the runs a range shows, the axis steps, the shown range's rules and scale,
+// the thinning of close objects, the markup's escaping and marks, and the
+// fitting of texts to their room (random cases seeded, so a failure repeats):
+// node view_parts_test.js
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+// A page script defines one object; it is read here as the page reads it.
+const load = (file, name) => new Function(fs.readFileSync(path.join(__dirname, file), 'utf8') + `\nreturn ${name};`)();
+const LineData = load('line_data.js', 'LineData');
+const ShownRange = load('shown_range.js', 'ShownRange');
+const Markup = load('markup.js', 'Markup');
+const TextFit = load('text_fit.js', 'TextFit');
+
+const { check, finish } = require('../../../testing/check_tally');
+let seed = 20261211;
+const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+const json = JSON.stringify;
+
+// The data's runs [value, count] become runs with their first cell; each
+// object gets its index as its key.
+{
+  const data = { cells: { gradient: [[5, 2], [7, 3]], speed: [[80, 5]], adhesion: [[20, 1], [30, 4]] },
+                 stations: [{}, {}], signals: [{}], signs: [], slowdowns: [], boards: [{}] };
+  const count = LineData.prepare(data);
+  check(count === 5, `prepare: ${count} cells, not 5`);
+  check(json(data.cells.gradient) === json([{ value: 5, first: 0 }, { value: 7, first: 2 }]) && data.cells.adhesion[1].first === 1,
+        `prepare: runs ${json(data.cells)}`);
+  check(data.stations[1].key === 1 && data.boards[0].key === 0, 'prepare: objects without their index as key');
+}
+
+// The runs of a range are those that hold a cell of it, or the cell just
+// beyond either end, and no other: compared with a walk over every run.
+for (let t = 0; t < 2000; ++t) {
+  const runs = [];
+  let first = 0;
+  for (let n = 1 + Math.floor(random() * 40); n > 0; --n) {
+    runs.push({ value: Math.floor(random() * 100), first });
+    first += 1 + Math.floor(random() * (t % 2 ? 3 : 200));
+  }
+  const cells = first, length = cells * 50;
+  const from = random() * length, to = from + random() * (length - from);
+  const a = Math.max(0, Math.floor(from / 50) - 1), b = Math.min(cells - 1, Math.ceil(to / 50) + 1);
+  const expected = runs.filter((r, k) => r.first <= b && (k + 1 === runs.length ? cells : runs[k + 1].first) > a);
+  const got = LineData.shownRuns(runs, cells, from, to);
+  check(json(got) === json(expected), `runs ${t}: ${from.toFixed(0)}..${to.toFixed(0)} m gave runs from ${got[0]?.first} (${got.length}), not ${expected[0]?.first} (${expected.length})`);
+}
+
+// An axis step is 1, 2 or 5 times a power of ten, the least such at or above the step asked.
+for (const [raw, step] of [[1, 1], [1.5, 2], [3, 5], [7, 10], [0.3, 0.5], [120, 200], [2000, 2000], [2001, 5000], [99999, 100000]])
+  check(Math.abs(LineData.niceStep(raw) - step) < 1e-12 * step, `niceStep(${raw}) = ${LineData.niceStep(raw)}, not ${step}`);
+for (const [m, text] of [[0, '0+000'], [1005, '1+005'], [479850, '479+850'], [12000, '12+000']])
+  check(LineData.boardChainage(m) === text, `boardChainage(${m}) = ${LineData.boardChainage(m)}`);
+{
+  const severity = { error: { rank: 0 }, warning: { rank: 1 }, note: { rank: 2 } };
+  const order = LineData.byRank(['note', 'warning', 'error', 'warning', 'error'].map((s) => ({ severity: s })), severity);
+  check(json(order) === '[2,4,1,3,0]', `byRank: ${json(order)}`);
+}
+
+// The range shown stays inside the line and at least 200 m long, whatever is asked.
+for (const [asked, shown] of [[[0, 1000], [0, 1000]], [[-500, 500], [0, 1000]], [[9500, 10500], [9000, 10000]],
+  [[4000, 4100], [4000, 4200]], [[-100, 20000], [0, 10000]], [[9950, 9960], [9800, 10000]], [[3000, 2000], [3000, 3200]]]) {
+  const r = new ShownRange.Range(10000, 90);
+  r.set(...asked);
+  check(r.from === shown[0] && r.to === shown[1], `range ${asked} shows ${r.from}..${r.to}, not ${shown}`);
+}
+{
+  const r = new ShownRange.Range(150, 90);
+  r.set(20, 60);
+  check(r.from === 0 && r.to === 150, `a line shorter than 200 m shows ${r.from}..${r.to}, not all of it`);
+}
+// Pixels and metres are each other's inverse, and an object is drawn when
+// it stands apart from the one drawn before it by at least 2 px.
+{
+  const r = new ShownRange.Range(100000, 90);
+  r.right = 1090;
+  r.set(20000, 30000);  // 10 m a pixel
+  for (const m of [20000, 24321.5, 30000]) check(Math.abs(r.metreAt(r.x(m)) - m) < 1e-6, `metreAt(x(${m})) = ${r.metreAt(r.x(m))}`);
+  check(r.clampX(r.x(10000)) === 90 && r.clampX(r.x(40000)) === 1090, 'clampX lets a mark out of the panels');
+  const shown = r.thinned([10, 19990, 20000, 20005, 20019, 20020, 20040, 30000, 30010].map((at) => ({ at })), (o) => o.at).map((o) => o.at);
+  check(json(shown) === json([20000, 20020, 20040, 30000]), `thinned: ${json(shown)}`);
+  const stretches = r.thinnedStretches([[0, 20010], [20000, 20025], [20030, 20035], [20040, 20060], [30005, 31000]].map(([start, end]) => ({ start, end })));
+  check(json(stretches.map((s) => s.end)) === json([20010, 20035, 20060]), `thinnedStretches: ${json(stretches)}`);
+}
+
+// Markup: names and texts escaped wherever they stand, numbers and path data
+// written as they are; the marks of a kind as one path with all their boxes kept.
+{
+  const m = new Markup.Writer();
+  m.begin('<defs/>');
+  const hostile = `<b a="1">'&'</b>`;
+  m.el('text', { x: 1.5, 'data-tip': hostile }, hostile);
+  m.mark('warning', { at: 5 }, 1, 2, 3, 4, 'M1 2z', { fill: '#fff' });
+  m.mark('signal', { at: 6 }, 5, 6, 7, 8, 'M5 6z', {});
+  m.mark('warning', { at: 7 }, 9, 10, 11, 12, 'M9 10z', { fill: '#fff' });
+  m.flush('warning', 'curve');
+  const markup = m.take();
+  const escaped = '&lt;b a=&quot;1&quot;&gt;&#39;&amp;&#39;&lt;/b&gt;';
+  check(markup === `<defs/><text x="1.5" data-tip="${escaped}">${escaped}</text><path class="mark warning" d="M1 2zM9 10z" fill="#fff"/>`,
+        `markup: ${markup}`);
+  check(json(m.hits.map((h) => [h.kind, h.o.at, h.x])) === json([['warning', 5, 1], ['signal', 6, 5], ['warning', 7, 9]]), `hits: ${json(m.hits)}`);
+  m.flush('signal');
+  check(m.take() === '<path class="mark signal" d="M5 6z"/>', 'a kind flushed later loses its marks');
+  m.begin('');
+  check(m.hits.length === 0, 'a redraw keeps the hits of the one before');
+}
+
+// Fitting, with each character as wide as its size: what is given always
+// fits its room; the whole text when it fits; the tail kept whole while any
+// of the name shows; a board's speeds whole, from the first on.
+{
+  const fit = new TextFit.Fit((content, size) => content.length * size);
+  const width = (s, size) => s.length * size * 1.03;
+  const words = ['Borgo', 'Valle', 'Sant\'Ilde', 'X', ''];
+  for (let t = 0; t < 3000; ++t) {
+    const name = words[t % 5].repeat(1 + Math.floor(random() * 3)), tail = ['', '  12:05', ' +3', '  08:00 +12'][Math.floor(random() * 4)];
+    const size = 9 + (t % 3), room = random() * 200;
+    const got = fit.fitted(name, tail, size, room);
+    check(width(got, size) <= room || got === '', `fitted(${name}, ${tail}, ${size}, ${room.toFixed(1)}) = '${got}' is wider than its room`);
+    if (width(name + tail, size) <= room) check(got === name + tail, `fitted(${name}, ${tail}) cut a text that fits: '${got}'`);
+    else if (got.length > tail.length + 1 && got.endsWith(tail)) check(name.startsWith(got.slice(0, got.length - tail.length - 1)), `fitted: '${got}' is no cut of '${name}'`);
+    const cut = got.indexOf('…');
+    if (cut > 0 && name.startsWith(got.slice(0, cut))) check(got.slice(cut + 1) === tail, `fitted(${name}, ${tail}): the tail is cut while the name shows: '${got}'`);
+  }
+  for (const [room, shown] of [[300, '100 60 30 +2'], [115, '100 60 … +2'], [85, '100 … +2'], [40, '100'], [25, '1…'], [5, '']])
+    check(fit.fittedWords(['100', '60', '30'], ' +2', 10, room) === shown, `fittedWords in ${room}: '${fit.fittedWords(['100', '60', '30'], ' +2', 10, room)}', not '${shown}'`);
+}
+
+finish('view parts');
