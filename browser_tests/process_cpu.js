@@ -17,20 +17,41 @@ function stat(pid) {
   }
 }
 
-// The CPU time (ms) of `pid` and every process under it.
-function treeCpu(pid) {
+// `pid` and every process under it.
+function tree(pid) {
   const children = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     const s = stat(name);
     if (!s) continue;
     if (!children.has(s[0])) children.set(s[0], []);
-    children.get(s[0]).push({ pid: Number(name), cpu: s[1] });
+    children.get(s[0]).push(Number(name));
   }
-  let sum = stat(pid)?.[1] ?? 0;
-  const walk = (p) => { for (const c of children.get(p) || []) { sum += c.cpu; walk(c.pid); } };
+  const pids = [pid];
+  const walk = (p) => { for (const c of children.get(p) || []) { pids.push(c); walk(c); } };
   walk(pid);
-  return sum;
+  return pids;
 }
 
-module.exports = { treeCpu };
+// The CPU time (ms) of `pid` and every process under it, in clock ticks
+// (threads that have ended included).
+function treeCpu(pid) {
+  return tree(pid).reduce((sum, p) => sum + (stat(p)?.[1] ?? 0), 0);
+}
+
+// The same to the nanosecond, from each thread's scheduler statistics: for
+// short spans, where ticks are too coarse. A thread that ends in the span
+// takes its time with it.
+function treeCpuFine(pid) {
+  let ns = 0;
+  for (const p of tree(pid)) {
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${p}/task`); } catch (e) { continue; }
+    for (const t of tasks) {
+      try { ns += Number(fs.readFileSync(`/proc/${p}/task/${t}/schedstat`, 'utf8').split(' ')[0]); } catch (e) { /* ended */ }
+    }
+  }
+  return ns / 1e6;
+}
+
+module.exports = { treeCpu, treeCpuFine };

@@ -17,6 +17,7 @@ extern const char kViewLineDataScript[];
 extern const char kViewShownRangeScript[];
 extern const char kViewMarkupScript[];
 extern const char kViewTextFitScript[];
+extern const char kViewLineDetailScript[];
 extern const char kViewPanelsScript[];
 extern const char kViewPlanPanelScript[];
 extern const char kViewPointerScript[];
@@ -28,10 +29,11 @@ extern const char kViewStartScript[];
 namespace {
 
 // The view's parts, each after those it stands on.
-const char* const kViewScripts[] = {kViewLookScript,    kViewLabelsScript,     kViewKeptTextsScript, kViewPlanShapeScript,
-                                    kViewAlongMarksScript, kViewLineDataScript, kViewShownRangeScript, kViewMarkupScript,
-                                    kViewTextFitScript, kViewPanelsScript,     kViewPlanPanelScript, kViewPointerScript,
-                                    kViewControlsScript, kViewListsScript,     kViewScript,          kViewStartScript};
+const char* const kViewScripts[] = {
+    kViewLookScript,       kViewLabelsScript,    kViewKeptTextsScript,  kViewPlanShapeScript,  kViewAlongMarksScript,
+    kViewLineDataScript,   kViewShownRangeScript, kViewMarkupScript,    kViewTextFitScript,    kViewLineDetailScript,
+    kViewPanelsScript,     kViewPlanPanelScript, kViewPointerScript,    kViewControlsScript,   kViewListsScript,
+    kViewScript,           kViewStartScript};
 
 }  // namespace
 

@@ -67,11 +67,16 @@ const Panels = (() => {
         m.el('line', { x1: kLeft - 3, x2: r.right, y1: y(ticks[i]), y2: y(ticks[i]), stroke: '#eee' });
         text(`${name} ${ticks[i]}`, kLeft - 6, Number(y(ticks[i])) + 4, String(Math.round(ticks[i])), 10, { 'text-anchor': 'end' });
       });
-      // The line, drawn once in metres and values, set in place.
+      // The line in metres and values, at the detail the range needs, set in place.
       const k = (r.right - kLeft) / (r.to - r.from), ky = -(height - 12) / (hi - lo);
       const place = `matrix(${k} 0 0 ${ky} ${kLeft - r.from * k} ${top + height - 5 - lo * ky})`;
-      c.stepLines.get(allRuns).setAttribute('transform', place);
-      if (allRuns === data.cells.speed && c.runLine) c.runLine.setAttribute('transform', place);
+      const metresPerPixel = (r.to - r.from) / (r.right - kLeft);
+      for (const line of [c.stepLines.get(allRuns), allRuns === data.cells.speed && c.runLine]) {
+        if (!line) continue;
+        const d = line.detail.path(r.from, r.to, metresPerPixel);
+        if (d !== line.d) { line.element.setAttribute('d', d); line.d = d; }
+        line.element.setAttribute('transform', place);
+      }
     }
 
     function stepPanels() {

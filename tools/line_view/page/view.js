@@ -1,7 +1,8 @@
 // The line view: every panel is drawn anew for the shown km range (wheel or
 // keys to zoom, drag or arrows to pan, the range box). The marks along the
-// line and the step panels' lines are drawn once (AlongMarks) and only set
-// in place; the other marks go as one piece of markup (Markup); the texts go
+// line are drawn once (AlongMarks) and only set in place; the step panels'
+// lines too, drawn again only at another detail (LineDetail); the other
+// marks go as one piece of markup (Markup); the texts go
 // through KeptTexts, which moves a text drawn before rather than making it
 // again; the labels are placed by Labels so that none overlaps another or a
 // mark, in the order of their chainages.
@@ -57,25 +58,21 @@ const LineView = (data, kept = null) => {
   const clipRect = defs.querySelector('rect');
   alongClip.setAttribute('clip-path', 'url(#along-clip)');
   svg.append(defs, drawing, alongClip, textLayer);
-  // The step panels' lines, in metres and values, each placed by its transform.
-  c.stepLines = new Map([data.cells.gradient, data.cells.speed, data.cells.adhesion].map((runs) => {
-    let d = `M0 ${runs[0].value}`;
-    for (let k = 1; k < runs.length; ++k) d += `H${runs[k].first * LineData.kCell}V${runs[k].value}`;
-    const line = document.createElementNS(kSvg, 'path');
-    Object.entries({ d: d + `H${cellCount * LineData.kCell}`, fill: 'none', stroke: kColour.line, 'stroke-width': 1.6, 'vector-effect': 'non-scaling-stroke' })
-      .forEach(([k, v]) => line.setAttribute(k, v));
-    alongClip.appendChild(line);
-    return [runs, line];
-  }));
-  // The fastest run over the speed limits, in metres and km/h like the speed
-  // panel's line, placed by the same transform.
-  c.runLine = data.run && document.createElementNS(kSvg, 'path');
-  if (c.runLine) {
+  // The step panels' lines and the fastest run over the speed limits (in
+  // the speed panel's metres and km/h), each in metres and values, drawn at
+  // the detail the range needs and placed by its panel's transform.
+  const lineOf = ({ xs, ys }, finest, attrs) => {
+    const element = document.createElementNS(kSvg, 'path');
+    Object.entries(Object.assign({ fill: 'none', 'vector-effect': 'non-scaling-stroke' }, attrs)).forEach(([k, v]) => element.setAttribute(k, v));
+    alongClip.appendChild(element);
+    return { element, detail: new LineDetail.Line(xs, ys, finest), d: null };
+  };
+  c.stepLines = new Map([data.cells.gradient, data.cells.speed, data.cells.adhesion].map((runs) =>
+    [runs, lineOf(LineDetail.stepPoints(runs, cellCount, LineData.kCell), LineData.kCell, { stroke: kColour.line, 'stroke-width': 1.6 })]));
+  if (data.run) {
     const { from, step, speeds } = data.run, last = from + (speeds.length - 1) * step;
-    const d = speeds.map((v, k) => `${k === 0 ? 'M' : 'L'}${Math.min(from + k * step, last)} ${v}`).join('');
-    Object.entries({ d, fill: 'none', stroke: kColour.run, 'stroke-width': 1.3, 'vector-effect': 'non-scaling-stroke', class: 'fastest-run' })
-      .forEach(([k, v]) => c.runLine.setAttribute(k, v));
-    alongClip.appendChild(c.runLine);
+    const points = { xs: speeds.map((v, k) => Math.min(from + k * step, last)), ys: speeds };
+    c.runLine = lineOf(points, step, { stroke: kColour.run, 'stroke-width': 1.3, class: 'fastest-run' });
   }
   // The marks kept along the line, by kind: their rows in the panels.
   const [boardsTop, boardsHeight] = kPanels.boards, [objectsTop, objectsHeight] = kPanels.objects;

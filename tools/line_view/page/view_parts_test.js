@@ -13,6 +13,7 @@ const LineData = load('line_data.js', 'LineData');
 const ShownRange = load('shown_range.js', 'ShownRange');
 const Markup = load('markup.js', 'Markup');
 const TextFit = load('text_fit.js', 'TextFit');
+const LineDetail = load('line_detail.js', 'LineDetail');
 
 const { check, finish } = require('../../../testing/check_tally');
 let seed = 20261211;
@@ -126,6 +127,50 @@ for (const [asked, shown] of [[[0, 1000], [0, 1000]], [[-500, 500], [0, 1000]], 
   }
   for (const [room, shown] of [[300, '100 60 30 +2'], [115, '100 60 … +2'], [85, '100 … +2'], [40, '100'], [25, '1…'], [5, '']])
     check(fit.fittedWords(['100', '60', '30'], ' +2', 10, room) === shown, `fittedWords in ${room}: '${fit.fittedWords(['100', '60', '30'], ' +2', 10, room)}', not '${shown}'`);
+}
+
+// A line at less detail: of each stretch it keeps the first, the lowest, the
+// highest and the last point, in order, so every column of pixels holds the
+// line's whole height; a path shows the points over the range asked and the
+// one beyond each end, every point while a pixel is under two point steps.
+for (let t = 0; t < 300; ++t) {
+  const xs = [], ys = [];
+  for (let x = 0, n = 20 + Math.floor(random() * 600); n > 0; --n) {
+    if (t % 2 === 0 || random() < 0.5) x += 50;  // odd lines: steps, two points at one x
+    xs.push(x);
+    ys.push(Math.round(random() * 200 - 50));
+  }
+  const width = 50 * 2 ** (1 + Math.floor(random() * 5));
+  const { xs: rx, ys: ry } = LineDetail.reduced(xs, ys, width);
+  const stretches = (px, py) => {
+    const m = new Map();
+    px.forEach((x, k) => {
+      const s = m.get(Math.floor(x / width)) || { lo: Infinity, hi: -Infinity, first: py[k] };
+      m.set(Math.floor(x / width), Object.assign(s, { lo: Math.min(s.lo, py[k]), hi: Math.max(s.hi, py[k]), last: py[k] }));
+    });
+    return json([...m]);
+  };
+  check(stretches(rx, ry) === stretches(xs, ys), `line ${t}: reduced to ${width} m stretches it loses a stretch's first, last, lowest or highest point`);
+  let k = 0;
+  for (let i = 0; i < rx.length; ++i) { while (k < xs.length && (xs[k] !== rx[i] || ys[k] !== ry[i])) ++k; ++k; }
+  check(k <= xs.length, `line ${t}: the reduced points are not the line's, in order`);
+
+  const line = new LineDetail.Line(xs, ys, 50);
+  const last = xs[xs.length - 1], from = random() * last, to = from + random() * (last - from) + 1;
+  const points = (d) => d.slice(1).split('L').map((p) => p.split(' ').map(Number));
+  const fine = points(line.path(from, to, 60));
+  const inside = xs.map((x, i) => [x, ys[i]]).filter(([x]) => x > from && x < to);
+  check(inside.every(([x, y]) => fine.some(([px, py]) => px === x && py === y)), `line ${t}: a point within ${from.toFixed(0)}..${to.toFixed(0)} m is not drawn at full detail`);
+  for (const mpp of [60, 400, 3000]) {
+    const drawn = points(line.path(from, to, mpp));
+    check(drawn[0][0] <= Math.max(from, xs[0]) && drawn[drawn.length - 1][0] >= Math.min(to, last), `line ${t}: the path at ${mpp} m a pixel leaves ${from.toFixed(0)}..${to.toFixed(0)} m uncovered`);
+    check(drawn.length <= 4 * Math.ceil((to - from) / (mpp / 2)) + 8, `line ${t}: ${drawn.length} points drawn for ${((to - from) / mpp).toFixed(0)} pixels`);
+  }
+  check(line.path(from, to, 400) === line.path(from + 1e-3, to, 400), `line ${t}: the path made again for the same points`);
+}
+{
+  const { xs, ys } = LineDetail.stepPoints([{ value: 5, first: 0 }, { value: -2, first: 3 }, { value: 7, first: 4 }], 10, 50);
+  check(json(xs) === '[0,150,150,200,200,500]' && json(ys) === '[5,5,-2,-2,7,7]', `stepPoints: ${json(xs)} ${json(ys)}`);
 }
 
 finish('view parts');
