@@ -1,8 +1,10 @@
-// Marks along the line, drawn once for its whole length with x in metres
-// and set in place at each redraw by their group's transform: a zoom or a
-// pan moves and stretches them without making them again. Strokes keep
-// their width on the screen. Which mark is under the pointer is found from
-// the objects themselves, by chainage.
+// Marks along the line, in metres, set in place at each redraw by their
+// group's transform: a zoom or a pan moves and stretches them. Strokes keep
+// their width on the screen. Only the marks over the shown range are
+// drawn, and at wide ranges marks less than a pixel apart are drawn as one
+// (bars by the first of each pixel, stretches joined), which covers the
+// same pixels from far fewer shapes. Which mark is under the pointer is
+// found from the objects themselves, by chainage.
 //
 // A kind: { kind, list, y(o), h, and either at(o) with a bar's stroke
 // width `bar`, or start(o), end(o) with the least width `least` in pixels
@@ -11,15 +13,47 @@
 const AlongMarks = (() => {
   const kSvg = 'http://www.w3.org/2000/svg';
   const kReach = 3;  // how near the pointer must come to a mark, in pixels
+  const kMargin = 4;  // pixels beyond each end of the range whose marks are drawn
 
-  function path(d, attrs) {
+  function path(attrs) {
     const element = document.createElementNS(kSvg, 'path');
-    element.setAttribute('d', d);
     for (const k in attrs) element.setAttribute(k, attrs[k]);
     return element;
   }
 
   const byStart = (kind) => (kind.at ? kind.at : kind.start);
+
+  // The marks of a kind ({at(o)} or {start(o), end(o)} and y(o), `sorted` by
+  // their start) as drawn with marks `width` metres apart taken as one (0:
+  // each mark): [{a, b, y}] by a. Bars keep the first of each stretch of
+  // `width`; stretches closer than `width` are joined. Also the longest.
+  function merged(kind, width) {
+    const marks = [];
+    const last = new Map();  // y -> the mark drawn last at that height
+    let longest = 0;
+    for (const o of kind.sorted) {
+      const y = kind.y(o), m = last.get(y);
+      if (kind.at) {
+        const a = kind.at(o);
+        if (width > 0 && m && Math.floor(a / width) === Math.floor(m.a / width)) continue;
+        const mark = { a, b: a, y };
+        marks.push(mark);
+        last.set(y, mark);
+        continue;
+      }
+      const a = kind.start(o), b = kind.end(o);
+      if (width > 0 && m && a <= m.b + width) {
+        m.b = Math.max(m.b, b);
+        longest = Math.max(longest, m.b - m.a);
+        continue;
+      }
+      const mark = { a, b, y };
+      marks.push(mark);
+      last.set(y, mark);
+      longest = Math.max(longest, b - a);
+    }
+    return { marks, starts: Float64Array.from(marks, (m) => m.a), longest };
+  }
 
   class Layer {
     // `group` holds the marks; it is clipped by its parent to the panels.
@@ -30,36 +64,51 @@ const AlongMarks = (() => {
         const list = kind.list.slice().sort((a, b) => first(a) - first(b));
         const starts = Float64Array.from(list, first);
         const longest = kind.at ? 0 : list.reduce((n, o) => Math.max(n, kind.end(o) - kind.start(o)), 0);
-        return Object.assign({}, kind, { sorted: list, starts, longest });
+        return Object.assign({}, kind, { sorted: list, starts, longest, levels: [], shown: [] });
       });
-      for (const kind of this.kinds) this.draw(kind);
+      for (const kind of this.kinds) this.make(kind);
     }
 
-    draw(kind) {
+    // The kind's paths, empty until placed.
+    make(kind) {
       if (kind.sorted.length === 0) return;
-      const f = (v) => +v.toFixed(2);
-      const parts = [], bars = [];
-      for (const o of kind.sorted) {
-        const y = kind.y(o);
-        if (kind.at) {
-          parts.push(`M${kind.at(o)} ${y}V${y + kind.h}`);
-        } else {
-          const a = kind.start(o), b = kind.end(o);
-          parts.push(`M${a} ${y}H${b}V${y + kind.h}H${a}z`);
-          bars.push(`M${f((a + b) / 2)} ${y}V${y + kind.h}`);
-        }
-      }
       const look = Object.assign({ class: `mark ${kind.kind}` }, kind.look);
       if (kind.at) {
-        this.group.appendChild(path(parts.join(''), Object.assign(look, { 'stroke-width': kind.bar, 'vector-effect': 'non-scaling-stroke' })));
+        kind.paths = [path(Object.assign(look, { 'stroke-width': kind.bar, 'vector-effect': 'non-scaling-stroke' }))];
+        this.group.appendChild(kind.paths[0]);
         return;
       }
       // A short stretch keeps its least width by a bar across its middle.
       const both = document.createElementNS(kSvg, 'g');
       if (kind.opacity !== undefined) both.setAttribute('opacity', kind.opacity);
-      both.append(path(parts.join(''), look),
-                  path(bars.join(''), { class: 'least-width', fill: 'none', stroke: kind.look.fill, 'stroke-width': kind.least, 'vector-effect': 'non-scaling-stroke' }));
+      kind.paths = [path(look), path({ class: 'least-width', fill: 'none', stroke: kind.look.fill, 'stroke-width': kind.least, 'vector-effect': 'non-scaling-stroke' })];
+      both.append(...kind.paths);
       this.group.appendChild(both);
+    }
+
+    // The kind's marks over from..to at `metresPerPixel`, as path data.
+    draw(kind, from, to, metresPerPixel) {
+      const level = metresPerPixel < 1 ? 0 : Math.floor(Math.log2(metresPerPixel)) + 1;
+      kind.levels[level] ??= merged(kind, level === 0 ? 0 : 2 ** (level - 1));
+      const { marks, starts, longest } = kind.levels[level];
+      const lo = from - kMargin * metresPerPixel, hi = to + kMargin * metresPerPixel;
+      const f = (v) => +v.toFixed(2);
+      const parts = [], bars = [];
+      for (let i = lowerBound(starts, lo - longest); i < marks.length && marks[i].a <= hi; ++i) {
+        const { a, b, y } = marks[i];
+        if (b < lo) continue;
+        if (kind.at) {
+          parts.push(`M${a} ${y}V${y + kind.h}`);
+        } else {
+          parts.push(`M${a} ${y}H${b}V${y + kind.h}H${a}z`);
+          bars.push(`M${f((a + b) / 2)} ${y}V${y + kind.h}`);
+        }
+      }
+      [parts, bars].forEach((d, k) => {
+        if (!kind.paths[k]) return;
+        const joined = d.join('');
+        if (kind.shown[k] !== joined) { kind.paths[k].setAttribute('d', joined); kind.shown[k] = joined; }
+      });
     }
 
     // Shows metres from..to across left..right pixels.
@@ -69,6 +118,7 @@ const AlongMarks = (() => {
       this.left = left;
       this.right = right;
       this.group.setAttribute('transform', `matrix(${this.scale} 0 0 1 ${left - from * this.scale} 0)`);
+      for (const kind of this.kinds) if (kind.paths) this.draw(kind, from, to, 1 / this.scale);
     }
 
     x(m) { return this.left + (m - this.from) * this.scale; }
@@ -112,5 +162,5 @@ const AlongMarks = (() => {
     return lo;
   }
 
-  return { Layer };
+  return { Layer, merged };
 })();

@@ -14,6 +14,7 @@ const ShownRange = load('shown_range.js', 'ShownRange');
 const Markup = load('markup.js', 'Markup');
 const TextFit = load('text_fit.js', 'TextFit');
 const LineDetail = load('line_detail.js', 'LineDetail');
+const AlongMarks = load('along_marks.js', 'AlongMarks');
 
 const { check, finish } = require('../../../testing/check_tally');
 let seed = 20261211;
@@ -171,6 +172,32 @@ for (let t = 0; t < 300; ++t) {
 {
   const { xs, ys } = LineDetail.stepPoints([{ value: 5, first: 0 }, { value: -2, first: 3 }, { value: 7, first: 4 }], 10, 50);
   check(json(xs) === '[0,150,150,200,200,500]' && json(ys) === '[5,5,-2,-2,7,7]', `stepPoints: ${json(xs)} ${json(ys)}`);
+}
+
+// Marks less than a pixel apart drawn as one: each bar has one drawn at its
+// height less than the stretch's width away; stretches joined cover every
+// stretch and no gap wider than the width; nothing joined at width 0.
+for (let t = 0; t < 300; ++t) {
+  const list = Array.from({ length: 1 + Math.floor(random() * 300) }, () => {
+    const start = Math.round(random() * 100000);
+    return { start, end: start + Math.round(random() * (t % 3 ? 300 : 5000)), right: random() < 0.5 };
+  }).sort((a, b) => a.start - b.start);
+  const width = [0, 1, 16, 256, 2048][t % 5];
+  const bars = AlongMarks.merged({ at: (o) => o.start, y: (o) => (o.right ? 10 : 20), sorted: list }, width);
+  check(list.every((o) => bars.marks.some((m) => m.y === (o.right ? 10 : 20) && Math.abs(m.a - o.start) < Math.max(width, 1e-9) && m.a <= o.start)),
+        `bars ${t}: a bar has none drawn within ${width} m before it`);
+  check(width > 0 || bars.marks.length === list.length, `bars ${t}: ${bars.marks.length} drawn of ${list.length} at full detail`);
+  const stretches = AlongMarks.merged({ start: (o) => o.start, end: (o) => o.end, y: (o) => (o.right ? 10 : 20), sorted: list }, width);
+  const ys = (o) => (o.right ? 10 : 20);
+  check(list.every((o) => stretches.marks.some((m) => m.y === ys(o) && m.a <= o.start && m.b >= o.end)), `stretches ${t}: a stretch is not covered at ${width} m`);
+  for (const m of stretches.marks) {
+    const own = list.filter((o) => ys(o) === m.y && o.start >= m.a && o.end <= m.b).sort((a, b) => a.start - b.start);
+    let reach = m.a, gap = 0;
+    for (const o of own) { gap = Math.max(gap, o.start - reach); reach = Math.max(reach, o.end); }
+    check(own.length > 0 && own[0].start === m.a && reach === m.b && gap <= width, `stretches ${t}: ${m.a}..${m.b} joins over a gap of ${gap} m at ${width} m`);
+  }
+  check(stretches.marks.every((m, k) => k === 0 || m.a >= stretches.marks[k - 1].a) && stretches.longest === Math.max(...stretches.marks.map((m) => m.b - m.a)),
+        `stretches ${t}: not in order of start, or the longest wrong`);
 }
 
 finish('view parts');
