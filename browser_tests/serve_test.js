@@ -2,7 +2,9 @@
 // pair's diagnostics; an edit of the line description makes the open page
 // draw the new compile in place, without loading again, showing the new
 // diagnostic at the km range, pick and scroll it had, twice over; an edit
-// made before the page asked for its events is told too; nothing but
+// made before the page asked for its events is told too; tabs in the
+// background let their streams go, so that nine tabs all load and the first,
+// shown again, draws a change made meanwhile; nothing but
 // the view and its events is served; a non-loopback address is
 // refused; the server stops by itself (--stop-after).
 // Usage: node serve_test.js SCENARIO_TOOL EXAMPLES_DIR
@@ -19,7 +21,7 @@ const [tool, examples] = process.argv.slice(2);
 const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'serve-'));
 const line = path.join(dir, 'VALDORNO_linea.txt');
 for (const f of ['VALDORNO_linea.txt', 'VALDORNO_2417-.txt']) fs.copyFileSync(path.join(examples, f), path.join(dir, f));
-const kStopAfter = 20;
+const kStopAfter = 35;
 
 // What an event stream sends within `ms` milliseconds, up to its first event.
 async function eventWithin(address, ms) {
@@ -93,6 +95,17 @@ async function main() {
         assert.match(await page.$eval('#diagnostics li.picked', (li) => li.textContent), /sfondo unno/, 'the pick is kept');
       }
     }
+    // A browser opens six connections to one server: the tabs hidden behind
+    // the newest must not hold theirs.
+    for (let i = 2; i <= 9; ++i) {
+      const tab = await browser.newPage();
+      await tab.bringToFront();
+      await tab.goto(url, { timeout: 8000, waitUntil: 'load' }).catch((e) => assert.fail(`tab ${i} did not load: ${e.message}`));
+    }
+    fs.writeFileSync(line, fs.readFileSync(line, 'latin1').replace('sfondo trre', 'sfondo trrre'), 'latin1');
+    await page.bringToFront();
+    await page.waitForFunction((t) => document.getElementById('diagnostics')?.textContent.includes(t), { timeout: 10000, polling: 50 }, 'sfondo trrre');
+    assert.equal(await page.evaluate(() => window.notLoadedAgain), true, 'the page shown again is drawn in place');
     fs.writeFileSync(line, bytes, 'latin1');
     // The reload itself cancels the open event stream: that is no error.
     assert.deepEqual(errors.filter((e) => !/^request failed: .*\/events(\?state=[^/]*)?$/.test(e)), []);

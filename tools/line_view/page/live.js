@@ -3,7 +3,10 @@
 // made from). Each change event names the new state; its data is fetched
 // and drawn in place, keeping the km range, the picked diagnostic and the
 // scroll. A page without a view (the line not read) or data without one
-// loads the page again instead, keeping the range.
+// loads the page again instead, keeping the range. A hidden page lets its
+// stream go, so that tabs in the background do not take the few connections a
+// browser opens to one server; shown again, it asks from the state it shows,
+// and a change made meanwhile is told at once.
 'use strict';
 (() => {
   let shown = document.currentScript.dataset.state;
@@ -17,14 +20,18 @@
     form.requestSubmit();
   }
   if (form) sessionStorage.removeItem(key);
-  const events = new EventSource('/events?state=' + encodeURIComponent(shown));
+  let events = null;
+  const stopListening = () => {
+    if (events) events.close();
+    events = null;
+  };
   const reload = () => {
     const svg = document.getElementById('view');
     if (svg && svg.dataset.from) sessionStorage.setItem(key, JSON.stringify([svg.dataset.from / 1000, svg.dataset.to / 1000]));
-    events.close();
+    stopListening();
     location.reload();
   };
-  events.addEventListener('change', async (e) => {
+  const changed = async (e) => {
     const state = e.data;
     if (state === shown) return;
     shown = state;
@@ -39,5 +46,14 @@
     window.lineView = LineView(data, kept);
     window.scrollTo(left, top);
     document.getElementById('view').dataset.state = state;
+  };
+  const listen = () => {
+    events = new EventSource('/events?state=' + encodeURIComponent(shown));
+    events.addEventListener('change', changed);
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) stopListening();
+    else if (!events) listen();
   });
+  if (!document.hidden) listen();
 })();

@@ -1,7 +1,8 @@
 // The live view's script against a page, a server and a browser made in
 // node: changes drawn in place with what the page keeps, a late answer for
 // an older change left alone, a page loaded again (its range kept) when
-// there is no view or no data, and the range given back after the load:
+// there is no view or no data, the range given back after the load, and
+// no stream held while the page is hidden:
 // node live_test.js
 'use strict';
 const fs = require('fs');
@@ -20,12 +21,15 @@ function open(page) {
     'to-km': { value: '' },
     range: page.withForm === false ? null : { requestSubmit: () => { ++log.submitted; } },
   };
-  const document = { currentScript: { dataset: { state: page.state } }, getElementById: (id) => elements[id] ?? null };
+  const documentListeners = {};
+  const document = { currentScript: { dataset: { state: page.state } }, getElementById: (id) => elements[id] ?? null,
+                     hidden: page.hidden === true, addEventListener: (type, listener) => { documentListeners[type] = listener; } };
   const stored = new Map(Object.entries(page.stored || {}));
   const sessionStorage = { getItem: (k) => stored.get(k) ?? null, setItem: (k, v) => stored.set(k, v), removeItem: (k) => stored.delete(k) };
   let source = null;
+  const sources = [];
   class EventSource {
-    constructor(url) { this.url = url; this.listeners = {}; this.closed = false; source = this; }
+    constructor(url) { this.url = url; this.listeners = {}; this.closed = false; source = this; sources.push(this); }
     addEventListener(type, listener) { this.listeners[type] = listener; }
     close() { this.closed = true; }
   }
@@ -40,7 +44,8 @@ function open(page) {
   new Function('document', 'sessionStorage', 'EventSource', 'fetch', 'location', 'window', 'LineView', script)(
     document, sessionStorage, EventSource, fetch, { reload: () => { ++log.reloads; } }, window, LineView);
   const change = (state) => source.listeners.change({ data: state });
-  return { log, elements, stored, source, answer, change, window };
+  const setHidden = (hidden) => { document.hidden = hidden; documentListeners.visibilitychange(); };
+  return { log, elements, stored, get source() { return source; }, sources, answer, change, window, setHidden };
 }
 
 async function main() {
@@ -81,6 +86,24 @@ async function main() {
     check(!p.stored.has('lorvena-view-range'), 'the range kept was not forgotten once shown');
     const bare = open({ state: 'a', withView: false, withForm: false, stored: { 'lorvena-view-range': '[2,5.5]' } });
     check(bare.stored.get('lorvena-view-range') === '[2,5.5]', 'a page without the form lost the range kept');
+  }
+  // A hidden page holds no stream; shown again it asks from the state it
+  // shows, the one it drew last.
+  {
+    const p = open({ state: 'a', hidden: true });
+    check(p.sources.length === 0, 'a page opened hidden asked for events');
+    p.setHidden(false);
+    check(p.sources.length === 1 && p.source.url === '/events?state=a', `shown: events asked as ${p.source?.url}`);
+    p.change('b');
+    p.answer('/data?state=b', { length: 2 });
+    await settle();
+    p.setHidden(true);
+    check(p.sources[0].closed, 'the hidden page kept its stream');
+    p.setHidden(false);
+    check(p.sources.length === 2 && !p.source.closed && p.source.url === '/events?state=b',
+          `shown again: ${p.sources.length} streams, the last asked as ${p.source.url}`);
+    p.setHidden(false);
+    check(p.sources.length === 2, 'shown twice opened a second stream');
   }
   finish('live view script');
 }
