@@ -8,9 +8,9 @@
 #include "disk/scratch_dir.h"
 #include "disk/system_disk.h"
 #include "testing/scenario_generator.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/analysis/description_lint.h"
 #include "tools/diagnosing/cell_drivability.h"
-#include "tools/diagnosing/description_lint.h"
 #include "tools/diagnosing/timetable_checks.h"
 #include "tools/timetable/timetable.h"
 

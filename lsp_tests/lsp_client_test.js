@@ -2,7 +2,8 @@
 // protocol library: initialize, open the example pair, type a mistake (a
 // ranged change) and see its diagnostic on the field, hover, complete, apply
 // the quick fix and see the diagnostic go, type and delete a character of two
-// UTF-16 units, send the whole text once, shut down and exit.
+// UTF-16 units, send the whole text once, hover a train's field, complete
+// its headers and read its outline, shut down and exit.
 // Usage: node lsp_client_test.js SCENARIO_TOOL EXAMPLES_DIR
 // With LSP_URI_DRIVE=z the files are named as an editor on Windows names
 // them, through that drive (file:///z%3A/tmp/...): the Windows tool under
@@ -103,6 +104,13 @@ async function main() {
     { textDocument: { uri: lineUri }, range: found[0].range, context: { diagnostics: found } });
   show('<- codeAction', actions);
   assert.equal(actions.length, 1);
+  // The fix is data on the diagnostic, not read back from its words.
+  assert.equal(found[0].data.fix.newText, 'sfondo uno');
+  const reworded = await connection.sendRequest(rpc.CodeActionRequest.type,
+    { textDocument: { uri: lineUri }, range: found[0].range,
+      context: { diagnostics: [{ ...found[0], message: 'other words' }, { ...found[0], data: undefined }] } });
+  assert.equal(reworded.length, 1);
+  assert.deepEqual(reworded[0].edit, actions[0].edit);
   assert.deepEqual(await change(lineUri, actions[0].edit.changes[lineUri]), [], 'the fix takes the diagnostic away');
   assert.equal(text, decode(files[0]));
 
@@ -129,6 +137,35 @@ async function main() {
     { textDocument: { uri: lineUri, version: ++version }, contentChanges: [{ text: text.replace('sfondo uno', 'sfondo unno') }] });
   assert.equal((await whole)[0].code, 'E-misspelt-keyword');
 
+  // The train description: a field named and numbered as `check` and the
+  // guide do, the hover over that field alone; the train's own headers; the
+  // outline with a station's name and time.
+  await connection.sendNotification(rpc.DidOpenTextDocumentNotification.type,
+    { textDocument: { uri: trainUri, languageId: 'plaintext', version: 1, text: decode(files[1]) } });
+  const trainLines = decode(files[1]).split(/\r\n|\r|\n/);
+  const speedLine = trainLines.findIndex((l) => l.startsWith('velocita,    1000'));
+  const speedAt = trainLines[speedLine].lastIndexOf('90');
+  const speed = await connection.sendRequest(rpc.HoverRequest.type,
+    { textDocument: { uri: trainUri }, position: at(speedLine, speedAt + 1) });
+  show('<- hover (speed)', speed);
+  assert.match(speed.contents.value, /of velocita \(field 2\)/);
+  assert.deepEqual(speed.range, { start: at(speedLine, speedAt), end: at(speedLine, speedAt + 2) });
+
+  const labelsOf = async (uri) => (await connection.sendRequest(rpc.CompletionRequest.type,
+    { textDocument: { uri }, position: at(12, 0) })).map((i) => i.label);
+  const trainLabels = await labelsOf(trainUri), lineLabels = await labelsOf(lineUri);
+  for (const h of ['[segnali]', '[codici]', '[stazioni]']) {
+    assert.ok(trainLabels.includes(h), `${h} offered in the train description`);
+    assert.ok(!lineLabels.includes(h), `${h} not offered in the line description`);
+  }
+  assert.ok(lineLabels.includes('[curve]') && !trainLabels.includes('[curve]'));
+
+  const outline = await connection.sendRequest(rpc.DocumentSymbolRequest.type, { textDocument: { uri: trainUri } });
+  show('<- documentSymbol', outline);
+  const stations = outline.find((s) => s.name === '[stazioni]').children;
+  assert.deepEqual(stations.map((s) => [s.name, s.detail]),
+    [['PIANELLO', '8:15, 1000 m'], ['Costalunga', '8:22, 5800 m'], ['VALDORNO CENTRALE', '8:31, 11500 m']]);
+
   await connection.sendRequest(rpc.ShutdownRequest.type);
   const exited = new Promise((resolve) => server.on('exit', resolve));
   await connection.sendNotification(rpc.ExitNotification.type);
@@ -139,7 +176,7 @@ main().then(() => {
   clearTimeout(deadline);
   connection.dispose();
   fs.rmSync(dir, { recursive: true, force: true });
-  console.log('PASS: the client saw the diagnostic, hover, completion and the fix');
+  console.log('PASS: the client saw the diagnostic, hover, completion, the fix and the outline');
 }, (e) => {
   console.error('FAIL:', e);
   server.kill();

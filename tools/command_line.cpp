@@ -10,6 +10,8 @@
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
 #include "disk/text_path.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/analysis/description_pair.h"
 #include "tools/authoring/decompile.h"
 #include "tools/authoring/format_pair.h"
 #include "tools/authoring/new_pair.h"
@@ -17,14 +19,12 @@
 #include "tools/compiled/compiled_decode.h"
 #include "tools/compiled/dump.h"
 #include "tools/compiled/summary.h"
-#include "tools/diagnosing/author_compile.h"
 #include "tools/diagnosing/explain.h"
 #include "tools/diagnosing/find_problems.h"
 #include "tools/diagnosing/findings_sarif.h"
 #include "tools/diagnosing/report.h"
 #include "tools/diff/scenario_diff.h"
 #include "tools/input/arguments.h"
-#include "tools/input/description_pairs.h"
 #include "tools/input/file_failures.h"
 #include "tools/line_view/view.h"
 #include "tools/packaging/package.h"
@@ -89,14 +89,14 @@ std::string pairs_listed(Disk& disk, const std::filesystem::path& dir) {
 
 // Both descriptions must be there before anything is compiled or written.
 void require_pair(Disk& disk, const CompileRequest& r) {
-  std::filesystem::path line = join_path(r.dir, line_description_name(r.name));
-  std::filesystem::path train = join_path(r.dir, train_description_name(r.name, r.train));
+  const DescriptionPair& p = r.pair;
+  std::filesystem::path line = p.line_path(), train = p.train_path();
   bool has_line = file_exists(disk, line), has_train = file_exists(disk, train);
   if (has_line && has_train) return;
-  std::string text = trf("no description pair {0} {1} in {2}\n", r.name, r.train, r.dir.string());
+  std::string text = trf("no description pair {0} {1} in {2}\n", p.name, p.train, p.dir.string());
   text += "  " + line.string() + std::string(has_line ? tr(": found\n") : tr(": missing\n"));
   text += "  " + train.string() + std::string(has_train ? tr(": found\n") : tr(": missing\n"));
-  throw CannotStart(text + pairs_listed(disk, r.dir));
+  throw CannotStart(text + pairs_listed(disk, p.dir));
 }
 
 // The pair one of its two descriptions belongs to, from that file's path.
@@ -105,8 +105,8 @@ DescriptionPair pair_of_file(Disk& disk, const std::filesystem::path& file) {
   std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
   std::string base = file.filename().string(), line_tail = line_description_name("");
   std::vector<DescriptionPair> pairs = pairs_in(disk, dir);
-  if (base.ends_with(line_tail)) {
-    std::string name = base.substr(0, base.size() - line_tail.size()), trains;
+  if (std::optional<std::string> line_name = line_name_of(base)) {
+    std::string name = *line_name, trains;
     std::vector<DescriptionPair> mine;
     for (const DescriptionPair& p : pairs)
       if (p.name == name) mine.push_back(p), trains += " " + p.train;
@@ -119,9 +119,9 @@ DescriptionPair pair_of_file(Disk& disk, const std::filesystem::path& file) {
   }
   for (const DescriptionPair& p : pairs)
     if (train_description_name(p.name, p.train) == base) return p;
-  size_t split = base.rfind('_');
-  if (base.ends_with("-.txt") && split != std::string::npos && split > 0)
-    throw CannotStart(trf("no line description {0} beside {1}\n", line_description_name(base.substr(0, split)),
+  std::vector<std::pair<std::string, std::string>> splits = train_file_splits(base);
+  if (!splits.empty())
+    throw CannotStart(trf("no line description {0} beside {1}\n", line_description_name(splits.front().first),
                           file.string()) +
                       pairs_listed(disk, dir));
   throw UsageError(trf("{0} is neither a line description (NAME{1}) nor a train description (NAME_TRAIN-.txt)",
@@ -132,11 +132,10 @@ DescriptionPair pair_of_file(Disk& disk, const std::filesystem::path& file) {
 CompileRequest pair_request(Disk& disk, const Arguments& a) {
   if (a.operands.size() == 1) {
     std::filesystem::path file = text_path(a.operands[0]);
-    DescriptionPair p = pair_of_file(disk, file);
-    std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    return {dir, p.name, p.train, true, std::nullopt};
+    return {pair_of_file(disk, file), true, std::nullopt};
   }
-  CompileRequest r{text_path(a.operands[0]), checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2]), true,
+  CompileRequest r{{text_path(a.operands[0]), checked_1252("NAME", a.operands[1]), checked_1252("TRAIN", a.operands[2])},
+                   true,
                    std::nullopt};
   require_pair(disk, r);
   return r;
@@ -167,9 +166,8 @@ bool colour_on_err(const Arguments& a, const Streams& s) {
 // source line under each.
 SourceTexts source_texts(const CompileRequest& request, const CompileResult& result) {
   SourceTexts texts;
-  if (result.line_found) texts[join_path(request.dir, line_description_name(request.name)).string()] = result.line_text;
-  if (result.train_found)
-    texts[join_path(request.dir, train_description_name(request.name, request.train)).string()] = result.train_text;
+  if (result.line_found) texts[request.pair.line_path().string()] = result.line_text;
+  if (result.train_found) texts[request.pair.train_path().string()] = result.train_text;
   return texts;
 }
 
@@ -202,7 +200,7 @@ int compile_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest request = pair_request(disk, a);
   request.plan = !a.has("--no-plan");
-  request.out = a.value("--out") ? text_path(*a.value("--out")) : request.dir;
+  request.out = a.value("--out") ? text_path(*a.value("--out")) : request.pair.dir;
   DiagnosticsOutput to{!a.has("--json"), colour_on_err(a, s)};
   ErrorReport report = diagnosed_report(request, compile_copies(disk, request), to, s);
   s.out << (a.has("--json") ? report_json(report) : report_text(report));
@@ -293,8 +291,8 @@ int view_command(const Arguments& a, Streams& s) {
     return 1;
   }
   const std::vector<Diagnostic>& diagnostics = report.diagnostics;
-  std::string line_file = join_path(request.dir, line_description_name(request.name)).string();
-  std::string train_file = join_path(request.dir, train_description_name(request.name, request.train)).string();
+  std::string line_file = request.pair.line_path().string();
+  std::string train_file = request.pair.train_path().string();
   write_output(disk, text_path(page), view_html(result, diagnostics, line_file, train_file));
   s.out << trf("written: {0}\n", page);
   return status(report);
@@ -322,7 +320,7 @@ int lsp_command(const Arguments&, Streams& s) { return run_language_server(std::
 int serve_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest request = pair_request(disk, a);
-  ServeOptions o{request.dir, request.name, request.train};
+  ServeOptions o{request.pair.dir, request.pair.name, request.pair.train};
   o.host = a.value("--host").value_or(o.host);
   o.any_host = a.has("--any-host");
   if (!is_loopback(o.host) && !o.any_host)
@@ -389,12 +387,11 @@ void rewritten(Disk& disk, const std::filesystem::path& path, const std::string&
 int fmt_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest r = pair_request(disk, a);
-  std::filesystem::path line = join_path(r.dir, line_description_name(r.name));
-  std::filesystem::path train = join_path(r.dir, train_description_name(r.name, r.train));
+  std::filesystem::path line = r.pair.line_path(), train = r.pair.train_path();
   PairTexts original{read_file(disk, line), read_file(disk, train)};
   FormattedPair result;
   try {
-    result = format_pair(r.name, r.train, original);
+    result = format_pair(r.pair.name, r.pair.train, original);
   } catch (const FormatRefused& e) {
     throw CannotStart(std::string(e.what()) + "\n");
   }
@@ -417,7 +414,7 @@ int fmt_command(const Arguments& a, Streams& s) {
     else
       s.out << trf(check ? N_("would change: {0}\n") : N_("formatted: {0}\n"), path.string());
   }
-  if (!check && changed > 0) sync_directory(disk, r.dir);
+  if (!check && changed > 0) sync_directory(disk, r.pair.dir);
   return check && changed > 0 ? 1 : 0;
 }
 
@@ -453,7 +450,7 @@ int package_command(const Arguments& a, Streams& s) {
                                   : tr("not packaged: the pair has warnings and --Werror is given\n"));
     return refused;
   }
-  PackagedScenario scenario{request.name, request.train, result.line_text, result.train_text, {}};
+  PackagedScenario scenario{request.pair.name, request.pair.train, result.line_text, result.train_text, {}};
   std::filesystem::path installer = generic_installer(a);
   std::string program;
   try {

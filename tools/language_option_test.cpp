@@ -117,7 +117,7 @@ TEST(LanguageOption, TheSameMistakesGiveTheSameCodesAndPlacesInBothLanguages) {
 TEST(LanguageOption, ExplainTellsEveryTopicInItalian) {
   std::vector<std::string> topics;
   for (const ErrorText& e : error_texts()) topics.push_back("E" + std::to_string(e.code));
-  for (const WarningText& w : warning_texts()) topics.push_back(std::string(w.code));
+  for (const WarningText& w : warning_texts()) topics.push_back(std::string(check_text(w.code)));
   for (const std::string& topic : topics) {
     testing::ToolRun en = tool({"explain", topic}), it = tool({"explain", topic, "--lang", "it"});
     EXPECT_EQ(it.status, 0);

@@ -13,9 +13,9 @@
 #include "compiler/packing.h"
 #include "compiler/storing.h"
 #include "descriptions/field_reader.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/authoring/format_pair.h"
 #include "tools/compiled/compiled_decode.h"
-#include "tools/diagnosing/author_compile.h"
 #include "tools/text/messages.h"
 
 namespace lorvena {
@@ -553,7 +553,7 @@ Decompiled decompile(const CompiledInput& input) {
   b.slowdowns();
   b.stations_and_signals();
 
-  CompileRequest request{".", input.name, input.train, plan.has_value(), std::nullopt};
+  CompileRequest request{{".", input.name, input.train}, plan.has_value(), std::nullopt};
   auto compiled = [&](const std::set<size_t>& placed) {
     Builder m = b;
     m.markers(placed);

@@ -19,8 +19,8 @@
 #include "testing/scenario_generator.h"
 #include "testing/test_files.h"
 #include "testing/tool_run.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/compiled/compiled_decode.h"
-#include "tools/diagnosing/author_compile.h"
 
 namespace lorvena {
 namespace {

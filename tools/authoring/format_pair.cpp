@@ -1,5 +1,5 @@
 // Formatting works on whole lines. The description is read as the compile
-// reads it (tools/diagnosing/description_lint.h); a line the reading takes as exactly one
+// reads it (tools/analysis/description_lint.h); a line the reading takes as exactly one
 // record, from its first field to its line end, is written again from the
 // record's fields, and nothing else changes. The result is then compiled
 // against the original as the last word on whether the meaning was kept.
@@ -13,8 +13,8 @@
 #include "compiler/packing.h"
 #include "descriptions/field_reader.h"
 #include "disk/file_names.h"
-#include "tools/diagnosing/author_compile.h"
-#include "tools/diagnosing/description_lint.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/analysis/description_lint.h"
 #include "tools/text/ascii_text.h"
 #include "tools/text/messages.h"
 #include "tools/text/text_encoding.h"
@@ -226,7 +226,7 @@ std::string format_description(std::string_view text, bool line) {
 FormattedPair format_pair(const std::string& name, const std::string& train, const PairTexts& original) {
   PairTexts source{description_1252(original.line, line_description_name(name)),
                    description_1252(original.train, train_description_name(name, train))};
-  CompileRequest request{".", name, train, true, std::nullopt};
+  CompileRequest request{{".", name, train}, true, std::nullopt};
   CompileResult before = compile_texts(request, source.line, source.train);
   FormattedPair result{{}, source.line != original.line, source.train != original.train, false};
   if (result.line_converted || result.train_converted) {

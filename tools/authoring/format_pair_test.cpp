@@ -18,7 +18,7 @@
 #include "testing/scenario_generator.h"
 #include "testing/test_files.h"
 #include "testing/tool_run.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 
 namespace lorvena {
 namespace {

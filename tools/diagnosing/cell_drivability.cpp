@@ -35,10 +35,10 @@ class CellChecker {
 
   std::vector<Diagnostic> run() {
     if (last_cell_ < 0) return {};
-    zero_runs("velocita", [](const TrackCell& c) { return c.speed_limit == 0; }, warning::kNoSpeed,
+    zero_runs("velocita", [](const TrackCell& c) { return c.speed_limit == 0; }, Check::kNoSpeed,
               [](const TrackCell&) { return std::string(tr("the speed limit is 0 km/h")); },
               tr("give the stretch a speed above 0"));
-    zero_runs("aderenza", [](const TrackCell& c) { return c.adhesion == 0; }, warning::kNoAdhesion,
+    zero_runs("aderenza", [](const TrackCell& c) { return c.adhesion == 0; }, Check::kNoAdhesion,
               [](const TrackCell&) { return std::string(tr("the adhesion is 0")); },
               tr("with no grip the train can neither pull nor brake there; give the stretch an adhesion above 0"));
     slowdowns();
@@ -77,7 +77,7 @@ class CellChecker {
 
   // Cells before the first record of their kind are told by W-no-start-speed
   // and W-no-start-adhesion; here, the stretches a record leaves at 0.
-  void zero_runs(std::string_view heading, const std::function<bool(const TrackCell&)>& test, std::string_view code,
+  void zero_runs(std::string_view heading, const std::function<bool(const TrackCell&)>& test, DiagnosticCode code,
                  const std::function<std::string(const TrackCell&)>& what, std::string_view advice) {
     for (const Run& r : runs(test, 0, last_cell_)) {
       const LintRecord* record = governing(train_, heading, r.first);
@@ -96,7 +96,7 @@ class CellChecker {
       if (!r.complete() || r.format->heading != "rallentamento") continue;
       int64_t v = r.number(1);
       if (v <= 0) {
-        out_.push_back(train_.at(field_offset(train_, r, 1), Severity::kError, warning::kSlowdownStop,
+        out_.push_back(train_.at(field_offset(train_, r, 1), Severity::kError, Check::kSlowdownStop,
                                  trf("{0}: its speed is {1} km/h: the train must stand at its start and can never "
                                      "pass it; give the slowdown a speed above 0",
                                      record_label(r), v)));
@@ -108,7 +108,7 @@ class CellChecker {
       for (int64_t c = std::max<int64_t>(first, 0); c <= std::min(last, m_.track_upper_bound()); ++c)
         if (lowest < 0 || line_speed(c) < lowest) lowest = line_speed(c), where = c;
       if (lowest < 0 || v <= lowest) continue;
-      out_.push_back(train_.at(field_offset(train_, r, 1), Severity::kWarning, warning::kSlowdownSpeed,
+      out_.push_back(train_.at(field_offset(train_, r, 1), Severity::kWarning, Check::kSlowdownSpeed,
                                trf("{0}: its speed {1} km/h is above the line's speed limit there ({2} km/h at {3}), "
                                    "so it slows nothing there; give it a speed below the line's",
                                    record_label(r), v, lowest, metres(50 * where))));
@@ -144,7 +144,7 @@ class CellChecker {
                            "and adhesion {3} %",
                            permille(-gradient), permille(descent), static_cast<int64_t>(data_.braked_percent),
                            here.adhesion);
-    out_.push_back(line_.at(field_offset(line_, r, 1), Severity::kWarning, warning::kGradient,
+    out_.push_back(line_.at(field_offset(line_, r, 1), Severity::kWarning, Check::kGradient,
                             trf("{0}: {1} (at {2}; the bounds of the running-time model, see `explain W-gradient`)",
                                 record_label(r), why, metres(50 * c))));
     return true;
@@ -157,7 +157,7 @@ class CellChecker {
       int64_t at = has_stop ? 50 * nearest(static_cast<double>(station_area(r).fine) / 50.0 - 1) : r.number(0);
       int64_t c = at / 50;
       if (c < 0 || c > m_.track_upper_bound() || cell(c).speed_limit != 0) continue;
-      out_.push_back(train_.at(r.offset, Severity::kError, warning::kStopNoSpeed,
+      out_.push_back(train_.at(r.offset, Severity::kError, Check::kStopNoSpeed,
                                trf(has_stop ? N_("{0}: its stop cell at {1} lies where the speed limit is 0 km/h: the "
                                                  "train cannot get there; give that stretch a speed above 0")
                                             : N_("{0}: its position at {1} lies where the speed limit is 0 km/h: the "
@@ -206,7 +206,7 @@ std::vector<Diagnostic> check_names(const DescriptionLint& lint) {
     int64_t at = f.offset + (bad - f.text.begin()) + (lint.text.substr(static_cast<size_t>(f.offset), 1) == "\"" ? 1 : 0);
     std::string label = record_word(r);
     if (r.format->fields.front().chainage) label += trf(" at {0} m", r.number(0));
-    out.push_back(lint.at(at, Severity::kWarning, warning::kNameControl,
+    out.push_back(lint.at(at, Severity::kWarning, Check::kNameControl,
                           trf(what, label, control_name(static_cast<unsigned char>(*bad)))));
   }
   return out;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compiler/model.h"
-#include "tools/diagnosing/description_lint.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/analysis/description_lint.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/timetable/running_time.h"
 
 namespace lorvena {

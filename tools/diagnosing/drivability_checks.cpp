@@ -23,7 +23,7 @@ const LintRecord* first_of(const DescriptionLint& lint, std::string_view heading
 
 // Rows fill the cells before them with the value of the row before, which
 // for the first row is 0: without a row at 0 the train starts at 0.
-void starts_at_zero(const DescriptionLint& lint, std::string_view heading, std::string_view code,
+void starts_at_zero(const DescriptionLint& lint, std::string_view heading, DiagnosticCode code,
                     std::string_view what, std::vector<Diagnostic>& out) {
   const LintRecord* first = first_of(lint, heading);
   if (first == nullptr) {
@@ -79,12 +79,12 @@ void station_times(const DescriptionLint& lint, std::vector<Diagnostic>& out) {
   for (const LintRecord& r : lint.records) {
     if (!r.complete() || r.format->heading != "stazione" || !time_set(r, kStationHours)) continue;
     if (before == nullptr && clock != nullptr && seconds_of(*clock, 0) > seconds_of(r, kStationHours))
-      out.push_back(lint.at(field_offset(lint, *clock, 0), Severity::kWarning, warning::kClockLate,
+      out.push_back(lint.at(field_offset(lint, *clock, 0), Severity::kWarning, Check::kClockLate,
                             trf("the clock starts at {0}, after the first station's time ({1}); set orologio to {1} "
                                 "or earlier",
                                 clock_text(*clock, 0), clock_text(r, kStationHours))));
     if (before != nullptr && seconds_of(r, kStationHours) < seconds_of(*before, kStationHours))
-      out.push_back(lint.at(field_offset(lint, r, kStationHours), Severity::kWarning, warning::kTimesBackwards,
+      out.push_back(lint.at(field_offset(lint, r, kStationHours), Severity::kWarning, Check::kTimesBackwards,
                             trf("this station's time {0} is before the time of the station before it ({1})",
                                 clock_text(r, kStationHours), clock_text(*before, kStationHours))));
     before = &r;
@@ -113,7 +113,7 @@ void station_areas(const DescriptionLint& lint, const TrackSize& size, std::vect
                          : trf("the station's area ends at {0} m, past the end of the line ({1} m); move the station "
                                "back or shorten its platform",
                                end, size.length);
-    out.push_back(lint.at(r.offset, Severity::kWarning, warning::kStationPastEnd, message));
+    out.push_back(lint.at(r.offset, Severity::kWarning, Check::kStationPastEnd, message));
   }
 }
 
@@ -152,7 +152,7 @@ void kilometre_references(const DescriptionLint& lint, std::vector<Diagnostic>& 
   References refs = references(lint);
   for (const LintRecord* r : refs.records) {
     if (r == nullptr || r->number(2) == 0 || r->number(2) == 1) continue;
-    out.push_back(lint.at(field_offset(lint, *r, 2), Severity::kWarning, warning::kReferencePosition,
+    out.push_back(lint.at(field_offset(lint, *r, 2), Severity::kWarning, Check::kReferencePosition,
                           trf("{0}: posizione is {1}; only 1 has an effect (fine gets 100 more), and no other value "
                               "is defined: write 0 or 1",
                               r->keyword, r->number(2))));
@@ -165,7 +165,7 @@ void kilometre_references(const DescriptionLint& lint, std::vector<Diagnostic>& 
     if (r != nullptr && values && (first == nullptr || r->offset < first->offset)) first = r;
   }
   if (first == nullptr) return;
-  out.push_back(lint.at(first->offset, Severity::kWarning, warning::kReferenceDropped,
+  out.push_back(lint.at(first->offset, Severity::kWarning, Check::kReferenceDropped,
                         trf("{0}: the ordering of the kilometre references sets all nine values to 0, because no "
                             "inizio is strictly the largest (or, with every inizio 0, no fine is above 0); give the "
                             "references different inizio values",
@@ -187,7 +187,7 @@ void length_in_km(const DescriptionLint& line, const DescriptionLint& train, std
   if (length == nullptr || length->number(0) <= 0 || length->number(0) >= 1000) return;
   int64_t far = std::max(farthest_chainage(line), farthest_chainage(train));
   if (far <= length->number(0) * 10) return;
-  out.push_back(line.at(field_offset(line, *length, 0), Severity::kWarning, warning::kLengthInKm,
+  out.push_back(line.at(field_offset(line, *length, 0), Severity::kWarning, Check::kLengthInKm,
                         trf("lunghezza percorso is {0} m, but records reach {1} m: the length is in metres; write {2} "
                             "if the line is {0} km long",
                             length->number(0), far, length->number(0) * 1000)));
@@ -219,7 +219,7 @@ void approach_overlaps(const DescriptionLint& lint, std::vector<Diagnostic>& out
       if (other->format->heading == r.format->heading) continue;
       auto shared = std::find_first_of(cells.begin(), cells.end(), taken.begin(), taken.end());
       if (shared == cells.end()) continue;
-      out.push_back(lint.at(r.offset, Severity::kWarning, warning::kApproachOverwritten,
+      out.push_back(lint.at(r.offset, Severity::kWarning, Check::kApproachOverwritten,
                             trf("{0} at {1} m writes its approach mark into cell {2}, overwriting the mark of the "
                                 "{3} at {4} m; move one of them",
                                 record_word(r), r.number(0), *shared, record_word(*other), other->number(0))));
@@ -237,7 +237,7 @@ std::vector<Diagnostic> check_line_drivability(const DescriptionLint& line, cons
   kilometre_references(line, out);
   for (const LintRecord& r : line.records) {
     if (!r.complete() || r.format->heading != "curva" || has_side(r.keyword)) continue;
-    out.push_back(line.at(r.offset, Severity::kWarning, warning::kCurveSide,
+    out.push_back(line.at(r.offset, Severity::kWarning, Check::kCurveSide,
                           trf("{0} has no side letter: it is read as a right-hand curve; write curvad (right) or "
                               "curvas (left) before the class digit",
                               r.keyword)));
@@ -248,8 +248,8 @@ std::vector<Diagnostic> check_line_drivability(const DescriptionLint& line, cons
 std::vector<Diagnostic> check_train_drivability(const DescriptionLint& train, const TrackSize& size) {
   std::vector<Diagnostic> out;
   if (!train.general_found) return out;  // nothing is read, as W-no-general says
-  starts_at_zero(train, "velocita", warning::kNoStartSpeed, N_("speed limit"), out);
-  starts_at_zero(train, "aderenza", warning::kNoStartAdhesion, N_("adhesion"), out);
+  starts_at_zero(train, "velocita", Check::kNoStartSpeed, N_("speed limit"), out);
+  starts_at_zero(train, "aderenza", Check::kNoStartAdhesion, N_("adhesion"), out);
   station_times(train, out);
   station_areas(train, size, out);
   approach_overlaps(train, out);

@@ -25,7 +25,7 @@ std::string brief(char file, const std::string& text) {
   DescriptionLint train = lint_train(example('T'), "train");
   std::vector<Diagnostic> list = file == 'L' ? check_line_drivability(lint, train) : check_train_drivability(lint, size);
   std::string out;
-  for (const Diagnostic& d : list) out += (out.empty() ? "" : ", ") + std::string(1, file) + std::to_string(d.line) + " " + d.code;
+  for (const Diagnostic& d : list) out += (out.empty() ? "" : ", ") + std::string(1, file) + std::to_string(d.line) + " " + d.code.text();
   return out;
 }
 
@@ -95,7 +95,7 @@ TEST(DrivabilityChecks, AMissingHeaderIsNamed) {
   DescriptionLint lint = lint_line(text, "line", true);
   ASSERT_FALSE(lint.warnings.empty());
   const Diagnostic& first = lint.warnings.front();
-  EXPECT_EQ(first.code, "W-wrong-section");
+  EXPECT_EQ(first.code.text(), "W-wrong-section");
   EXPECT_EQ(first.line, 10);
   EXPECT_NE(first.message.find("add a header such as [curve] before it"), std::string::npos) << first.message;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "descriptions/record_formats.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/diagnosing/error_texts.h"
 #include "tools/diagnosing/warning_texts.h"
 #include "tools/text/ascii_text.h"
@@ -148,7 +148,7 @@ std::string_view stage_text(const ErrorText& e) {
 
 std::string explain_error(int32_t n) {
   ErrorText e = error_text(n);
-  std::string out = error_code_name(n) + ": " + std::string(e.meaning) + "\n";
+  std::string out = DiagnosticCode::compile_error(n).text() + ": " + std::string(e.meaning) + "\n";
   bool chainage = e.has_chainage && e.stage != ErrorStage::kFatal;
   out += std::string(stage_text(e)) + (chainage ? std::string(tr("; recorded with a chainage.\n")) : ".\n");
   out += trf("What to do: {0}.\n", e.advice);
@@ -162,11 +162,11 @@ std::string explain_error(int32_t n) {
 }
 
 std::string explain_warning(const WarningText& w) {
-  std::string_view kind = is_tool_error(w.code)
+  std::string_view kind = DiagnosticCode(w.code).is_tool_error()
                               ? tr("An error the compile does not record: it writes its files all the same, but no "
                                    "train can drive them as written; check and compile exit with 1.\n")
                               : tr("A warning never changes what the compile writes.\n");
-  return std::string(w.code) + ": " + std::string(w.meaning) + ".\n" + trf("What to do: {0}.\n", w.advice) +
+  return std::string(check_text(w.code)) + ": " + std::string(w.meaning) + ".\n" + trf("What to do: {0}.\n", w.advice) +
          std::string(kind);
 }
 
@@ -184,8 +184,10 @@ std::string records_markdown() {
 
 std::optional<std::string> explain(std::string_view topic) {
   if (std::optional<int32_t> n = error_number(topic)) return explain_error(*n);
-  for (const WarningText& w : warning_texts())
-    if (ascii_lower(w.code) == ascii_lower(topic) || ascii_lower(w.code.substr(2)) == ascii_lower(topic)) return explain_warning(w);
+  for (const WarningText& w : warning_texts()) {
+    std::string code = ascii_lower(check_text(w.code));
+    if (code == ascii_lower(topic) || code.substr(2) == ascii_lower(topic)) return explain_warning(w);
+  }
   std::vector<Group> all = groups();
   if (const Group* g = record_group(all, topic)) return group_markdown(*g);
   return std::nullopt;
@@ -193,12 +195,12 @@ std::optional<std::string> explain(std::string_view topic) {
 
 std::string explain_topics() {
   std::string out(tr("errors:"));
-  for (const ErrorText& e : error_texts()) out += " " + error_code_name(e.code);
+  for (const ErrorText& e : error_texts()) out += " " + DiagnosticCode::compile_error(e.code).text();
   for (const WarningText& w : warning_texts())
-    if (is_tool_error(w.code)) out += " " + std::string(w.code);
+    if (DiagnosticCode(w.code).is_tool_error()) out += " " + std::string(check_text(w.code));
   out += "\n" + std::string(tr("warnings:"));
   for (const WarningText& w : warning_texts())
-    if (!is_tool_error(w.code)) out += " " + std::string(w.code);
+    if (!DiagnosticCode(w.code).is_tool_error()) out += " " + std::string(check_text(w.code));
   out += "\n" + std::string(tr("records:"));
   for (const Group& g : groups()) out += " '" + std::string(g.front()->heading) + "'";
   return out + "\n";

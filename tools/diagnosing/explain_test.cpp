@@ -72,8 +72,8 @@ TEST(Explain, EveryErrorAndWarningSaysWhatToDo) {
     EXPECT_FALSE(e.advice.empty()) << e.code;
   }
   for (const WarningText& w : warning_texts()) {
-    std::string text = explain(w.code).value_or("");
-    EXPECT_NE(text.find("What to do: " + std::string(w.advice)), std::string::npos) << w.code;
+    std::string text = explain(check_text(w.code)).value_or("");
+    EXPECT_NE(text.find("What to do: " + std::string(w.advice)), std::string::npos) << check_text(w.code);
   }
   // Which records give an error comes from the table.
   EXPECT_NE(explain("16")->find("Records that give it: segnale (explain KEYWORD)."), std::string::npos);

@@ -8,8 +8,8 @@
 #include "compiler/placement.h"
 #include "disk/file_names.h"
 #include "disk/file_system.h"
+#include "tools/analysis/description_lint.h"
 #include "tools/compiled/cell_kinds.h"
-#include "tools/diagnosing/description_lint.h"
 #include "tools/diagnosing/cell_drivability.h"
 #include "tools/diagnosing/drivability_checks.h"
 #include "tools/diagnosing/error_texts.h"
@@ -51,8 +51,8 @@ class Diagnoser {
   Diagnoser(const CompileRequest& request, const CompileResult& first)
       : request_(request),
         first_(first),
-        line_name_(line_description_name(request.name)),
-        train_name_(train_description_name(request.name, request.train)),
+        line_name_(line_description_name(request.pair.name)),
+        train_name_(train_description_name(request.pair.name, request.pair.train)),
         line_(lint_line(first.line_text, path_of(line_name_), request.plan)),
         train_(lint_train(first.train_text, path_of(train_name_))),
         size_(track_size(line_length(line_), request.plan)),
@@ -76,13 +76,13 @@ class Diagnoser {
     warnings();
     out.list = assemble();
     if (bounded_)
-      out.list.push_back({Severity::kNote, "", "", 0, 0,
+      out.list.push_back({Severity::kNote, {}, "", 0, 0,
                           trf("stopped looking for further errors after {0} compiles", kMaxCompileRounds)});
     return out;
   }
 
  private:
-  std::string path_of(const std::string& name) const { return join_path(request_.dir, name).string(); }
+  std::string path_of(const std::string& name) const { return join_path(request_.pair.dir, name).string(); }
 
   // The further compiles only look: their compiled files are not kept.
   CompileRequest probe() const {
@@ -120,16 +120,16 @@ class Diagnoser {
 
   Diagnostic at(const DescriptionLint& lint, const LintRecord& r, Severity severity, int32_t code,
                 std::string message) const {
-    return lint.at(r.offset, severity, error_code_name(code), std::move(message));
+    return lint.at(r.offset, severity, DiagnosticCode::compile_error(code), std::move(message));
   }
 
   // An error about one field, placed at that field.
   void field_error(const DescriptionLint& lint, const LintRecord& r, size_t field, int32_t code, std::string message) {
-    add(lint.at(field_offset(lint, r, field), Severity::kError, error_code_name(code), std::move(message)));
+    add(lint.at(field_offset(lint, r, field), Severity::kError, DiagnosticCode::compile_error(code), std::move(message)));
   }
 
   void add(Diagnostic d, std::vector<Diagnostic> notes = {}) {
-    std::string key = d.code + "|" + d.file + "|" + std::to_string(d.line) + "|" + std::to_string(d.column);
+    std::string key = d.code.text() + "|" + d.file + "|" + std::to_string(d.line) + "|" + std::to_string(d.column);
     if (!seen_.insert(key).second) return;
     findings_.push_back({std::move(d), std::move(notes)});
   }
@@ -140,7 +140,7 @@ class Diagnoser {
   }
 
   void file_error(const std::string& file, int32_t code, std::string message) {
-    add({Severity::kError, error_code_name(code), file, 0, 0, std::move(message)});
+    add({Severity::kError, DiagnosticCode::compile_error(code), file, 0, 0, std::move(message)});
   }
 
   Diagnostic note_at(const DescriptionLint& lint, const LintRecord& r, int32_t code, std::string message) const {
@@ -186,7 +186,7 @@ class Diagnoser {
     const std::optional<RecordAbove>& above = line_.first_above_general;
     if (!above || above->keyword != "lunghezza percorso")
       return file_error(line_.file, error::kUnreadable, message);
-    add(line_.at(above->offset, Severity::kError, error_code_name(error::kUnreadable),
+    add(line_.at(above->offset, Severity::kError, DiagnosticCode::compile_error(error::kUnreadable),
                  std::string(tr("lunghezza percorso stands above [generale], before which nothing is read, so the line "
                                 "has no length and nothing can be placed; move [generale] up to the line before it"))));
   }
@@ -196,7 +196,7 @@ class Diagnoser {
     std::string message(tr("no [generale] header in the line description: nothing in it is read"));
     if (!line_.first_above_general) return file_error(line_.file, error::kNoGeneralHeader, message);
     const RecordAbove& first = *line_.first_above_general;
-    add(line_.at(first.offset, Severity::kError, error_code_name(error::kNoGeneralHeader),
+    add(line_.at(first.offset, Severity::kError, DiagnosticCode::compile_error(error::kNoGeneralHeader),
                  message + trf("; add [generale] on the line before this {0} record", first.keyword)));
   }
 
@@ -542,7 +542,7 @@ class Diagnoser {
     std::vector<Diagnostic> driven = driving_checks();
     all.insert(all.end(), driven.begin(), driven.end());
     for (Diagnostic& d : all) {
-      bool said = d.code == warning::kPastEnd || d.code == warning::kRange || d.code == warning::kWrongSection;
+      bool said = d.code == Check::kPastEnd || d.code == Check::kRange || d.code == Check::kWrongSection;
       if (said && error_at_place(d)) continue;  // the error on the record's line says more
       if (d.severity == Severity::kNote && !warning_findings_.empty()) {
         warning_findings_.back().notes.push_back(std::move(d));
@@ -575,18 +575,19 @@ class Diagnoser {
   // one warning at the length names the cause, and of the errors only each
   // description's first (where its reading stops) stays listed.
   static void drop_length_cascade(std::vector<Finding>& all) {
-    auto is_km = [](const Finding& f) { return f.primary.code == warning::kLengthInKm; };
+    auto is_km = [](const Finding& f) { return f.primary.code == Check::kLengthInKm; };
     if (std::none_of(all.begin(), all.end(), is_km)) return;
-    std::map<std::string, int64_t> first_error;  // file -> line of its first E15
+    const DiagnosticCode beyond = DiagnosticCode::compile_error(error::kBeyondLine);
+    std::map<std::string, int64_t> first_error;  // file -> line of its first record beyond the line
     for (const Finding& f : all) {
-      if (f.primary.code != "E15") continue;
+      if (f.primary.code != beyond) continue;
       auto [it, added] = first_error.emplace(f.primary.file, f.primary.line);
       if (!added) it->second = std::min(it->second, f.primary.line);
     }
     size_t before = all.size();
-    std::erase_if(all, [&first_error](const Finding& f) {
-      if (f.primary.code == warning::kPastEnd) return true;
-      return f.primary.code == "E15" && first_error[f.primary.file] != f.primary.line;
+    std::erase_if(all, [&first_error, beyond](const Finding& f) {
+      if (f.primary.code == Check::kPastEnd) return true;
+      return f.primary.code == beyond && first_error[f.primary.file] != f.primary.line;
     });
     Finding& km = *std::find_if(all.begin(), all.end(), is_km);
     size_t left_out = before - all.size();

@@ -89,7 +89,7 @@ Checked diagnose_pair(const Pair& pair, bool plan = true) {
   ScratchDir dir, out;
   if (pair.line) testing::write_bytes(dir / kLineName, *pair.line);
   if (pair.train) testing::write_bytes(dir / kTrainName, *pair.train);
-  CompileRequest request{dir.path(), kExampleName, kExampleTrain, plan, out.path()};
+  CompileRequest request{{dir.path(), kExampleName, kExampleTrain}, plan, out.path()};
   SystemDisk disk;
   CompileResult result = compile_copies(disk, request);
   Checked c{diagnose(request, result), {}, dir.path().string()};
@@ -108,7 +108,7 @@ std::string brief(const Checked& c) {
     std::string file = std::filesystem::path(d.file).filename().string();
     std::string letter = file == kLineName ? "L" : file == kTrainName ? "T" : "-";
     out += (out.empty() ? "" : ", ") + letter + std::to_string(d.line) + " " +
-           (d.severity == Severity::kNote ? "note" : d.code);
+           (d.severity == Severity::kNote ? "note" : d.code.text());
   }
   return out;
 }
@@ -118,10 +118,10 @@ void expect_known(const std::vector<Diagnostic>& list) {
   for (const Diagnostic& d : list) {
     EXPECT_TRUE(is_utf8(d.message)) << d.message;
     if (d.code.empty()) continue;
-    bool error = d.code[0] == 'E' && !is_tool_error(d.code) &&
+    bool error = d.code.is_compile_error() &&
                  std::any_of(error_texts().begin(), error_texts().end(),
-                             [&d](const ErrorText& e) { return error_code_name(e.code) == d.code; });
-    EXPECT_TRUE(error || warning_text(d.code) != nullptr) << d.code;
+                             [&d](const ErrorText& e) { return e.code == d.code.error_number(); });
+    EXPECT_TRUE(error || (d.code.is_check() && warning_text(d.code.check()) != nullptr)) << d.code.text();
     EXPECT_GE(d.line, 0);
     EXPECT_GE(d.column, d.line > 0 ? 1 : 0);
   }
@@ -402,18 +402,18 @@ TEST(Diagnosis, TheColumnIsThatOfTheFaultyField) {
   struct {
     const char* what;
     Edit edit;
-    std::string_view code;
+    DiagnosticCode code;
     std::string field;  // what the description holds at the diagnostic's column
   } cases[] = {
-      {"a letter for a number", {'T', "sabbia,    150", "sabbia,    x"}, "E25", "x"},
-      {"station minute 75", {'T', "8,22, 0", "8,75, 0"}, warning::kTime, "75, 0, Costalunga"},
-      {"speed not a multiple of 5", {'T', "velocita,    1000,    90", "velocita,    1000,    93"}, warning::kOffStep, "93"},
+      {"a letter for a number", {'T', "sabbia,    150", "sabbia,    x"}, DiagnosticCode::compile_error(25), "x"},
+      {"station minute 75", {'T', "8,22, 0", "8,75, 0"}, Check::kTime, "75, 0, Costalunga"},
+      {"speed not a multiple of 5", {'T', "velocita,    1000,    90", "velocita,    1000,    93"}, Check::kOffStep, "93"},
       {"signal timing 300 s", {'T', kSignal2400, "segnale,    2400,   2, 4, 0,  0, 0,    2,  2,0,0, 300"},
-       warning::kRange, "300"},
-      {"times backwards", {'T', "8,22, 0, Costalunga", "8,05, 0, Costalunga"}, warning::kTimesBackwards,
+       Check::kRange, "300"},
+      {"times backwards", {'T', "8,22, 0, Costalunga", "8,05, 0, Costalunga"}, Check::kTimesBackwards,
        "8,05, 0, Costalunga"},
-      {"platform off the 100 m step", {'T', "1000, 12,  300", "1000, 12,  350"}, "E9", "350"},
-      {"gradient rows out of order", {'L', "pendenza,  3000", "pendenza,  7000"}, warning::kOrder, "6500"},
+      {"platform off the 100 m step", {'T', "1000, 12,  300", "1000, 12,  350"}, DiagnosticCode::compile_error(9), "350"},
+      {"gradient rows out of order", {'L', "pendenza,  3000", "pendenza,  7000"}, Check::kOrder, "6500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -462,7 +462,7 @@ TEST_P(FuzzCorpusShard, LeavesTheCompileAsItIs) {
       // The compile's own errors come exactly with a compile that recorded one;
       // the tool's (E-no-speed ...) may come with any.
       auto compile_errors = std::count_if(c.diagnosis.list.begin(), c.diagnosis.list.end(), [](const Diagnostic& d) {
-        return d.severity == Severity::kError && !is_tool_error(d.code);
+        return d.severity == Severity::kError && !d.code.is_tool_error();
       });
       EXPECT_EQ(c.outcome.err_code == 0 && c.outcome.fatal.empty(), compile_errors == 0)
           << diagnostics_text(c.diagnosis.list);
@@ -583,25 +583,25 @@ TEST(Diagnosis, ANameOutsideAsciiFindsItsLineDescription) {
   ScratchDir dir;
   testing::write_bytes(dir / line_description_name(name), *pair.line);
   testing::write_bytes(dir / train_description_name(name, kExampleTrain), *pair.train);
-  CompileRequest request{dir.path(), name, kExampleTrain, true, std::nullopt};
+  CompileRequest request{{dir.path(), name, kExampleTrain}, true, std::nullopt};
   SystemDisk disk;
   Diagnosis d = diagnose(request, compile_copies(disk, request));
   ASSERT_EQ(d.list.size(), 2u) << diagnostics_text(d.list);
   EXPECT_EQ(d.list[0].file, (dir / line_description_name(name)).string());
   EXPECT_EQ(d.list[0].line, 30);
-  EXPECT_EQ(d.list[0].code, "E6");
+  EXPECT_EQ(d.list[0].code.text(), "E6");
 }
 
 TEST(Diagnosis, MissingDescriptionsAreNamedWithThePathLookedFor) {
   Pair pair = example_pair();
   Checked no_train = diagnose_pair({pair.line, std::nullopt});
   ASSERT_EQ(no_train.diagnosis.list.size(), 1u);
-  EXPECT_EQ(no_train.diagnosis.list[0].code, "E25");
+  EXPECT_EQ(no_train.diagnosis.list[0].code.text(), "E25");
   EXPECT_EQ(no_train.diagnosis.list[0].message,
             "the train description is missing: looked for " + no_train.dir + "/" + kTrainName);
   Checked no_line = diagnose_pair({std::nullopt, pair.train});
   ASSERT_EQ(no_line.diagnosis.list.size(), 1u);
-  EXPECT_EQ(no_line.diagnosis.list[0].code, "E101");
+  EXPECT_EQ(no_line.diagnosis.list[0].code.text(), "E101");
   EXPECT_EQ(no_line.diagnosis.list[0].message,
             "the line description is missing: looked for " + no_line.dir + "/" + kLineName);
 }
@@ -672,12 +672,12 @@ TEST(Diagnosis, TheExamplesAndTheInstallersPairAreClean) {
   SystemDisk disk;
   dati_linea(disk, dir.path(), "LORVENA PF");
   dati_treno(disk, dir.path(), "LORVENA PF", "4316");
-  CompileRequest request{dir.path(), "LORVENA PF", "4316", true, std::nullopt};
+  CompileRequest request{{dir.path(), "LORVENA PF", "4316"}, true, std::nullopt};
   Diagnosis d = diagnose(request, compile_copies(disk, request));
   // The shipped pair's MORENGO (82550 m) is timed 17:54, after PIANA DEL CERRO's
   // 18:25; its bytes are pinned, so the warning stays and is the only one.
   ASSERT_EQ(d.list.size(), 1u) << diagnostics_text(d.list);
-  EXPECT_EQ(d.list[0].code, warning::kTimesBackwards);
+  EXPECT_EQ(d.list[0].code, Check::kTimesBackwards);
   EXPECT_EQ(d.list[0].line, 52);
   EXPECT_EQ(d.rounds, 1);
 }

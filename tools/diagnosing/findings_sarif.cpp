@@ -26,17 +26,16 @@ bool unreserved(unsigned char c) {
 }
 
 // The rule of a code: what it means and what to do, from the tool's own texts.
-Json rule(const std::string& code) {
+Json rule(DiagnosticCode code) {
   Json r;
-  r["id"] = code;
+  r["id"] = code.text();
   std::string meaning, advice;
   std::string_view level_name = "warning";
-  if (const WarningText* w = warning_text(code)) {
-    meaning = w->meaning;
-    advice = w->advice;
-    if (is_tool_error(code)) level_name = "error";
-  } else if (code.size() > 1 && code[0] == 'E') {
-    ErrorText e = error_text(std::stoi(code.substr(1)));
+  if (code.is_check()) {
+    if (const WarningText* w = warning_text(code.check())) meaning = w->meaning, advice = w->advice;
+    if (code.is_tool_error()) level_name = "error";
+  } else if (code.is_compile_error()) {
+    ErrorText e = error_text(code.error_number());
     meaning = e.meaning;
     advice = e.advice;
     level_name = "error";
@@ -44,7 +43,7 @@ Json rule(const std::string& code) {
   if (!meaning.empty()) r["shortDescription"]["text"] = meaning;
   if (!advice.empty()) r["fullDescription"]["text"] = advice;
   r["defaultConfiguration"]["level"] = level_name;
-  r["help"]["text"] = "scenario_tool explain " + code;
+  r["help"]["text"] = "scenario_tool explain " + code.text();
   return r;
 }
 
@@ -83,14 +82,14 @@ std::string path_uri(std::string_view path) {
 }
 
 Json findings_sarif(const std::vector<Diagnostic>& list, std::string_view tool_version) {
-  std::map<std::string, size_t> rule_index;
+  std::map<DiagnosticCode, size_t> rule_index;
   Json rules = Json::array(), results = Json::array();
   for (const Diagnostic& d : list) {
     Json result;
     if (!d.code.empty()) {
       auto [it, added] = rule_index.emplace(d.code, rules.size());
       if (added) rules.push_back(rule(d.code));
-      result["ruleId"] = d.code;
+      result["ruleId"] = d.code.text();
       result["ruleIndex"] = it->second;
     }
     result["level"] = level(d.severity);

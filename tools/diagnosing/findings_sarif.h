@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/diagnosing/diagnostic_output.h"
 
 namespace lorvena {
 

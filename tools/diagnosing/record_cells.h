@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/diagnosing/description_lint.h"
+#include "tools/analysis/description_lint.h"
 
 namespace lorvena {
 

@@ -33,14 +33,14 @@ class Checker {
   }
 
  private:
-  void warn(const LintRecord& r, std::string_view code, const std::string& message) {
+  void warn(const LintRecord& r, DiagnosticCode code, const std::string& message) {
     out_.push_back(lint_.at(r.offset, Severity::kWarning, code, message));
   }
   // A warning about field `i`, placed at that field.
-  void warn(const LintRecord& r, size_t i, std::string_view code, const std::string& message) {
+  void warn(const LintRecord& r, size_t i, DiagnosticCode code, const std::string& message) {
     out_.push_back(lint_.at(field_offset(lint_, r, i), Severity::kWarning, code, message));
   }
-  void note(const LintRecord& r, size_t i, std::string_view code, const std::string& message) {
+  void note(const LintRecord& r, size_t i, DiagnosticCode code, const std::string& message) {
     out_.push_back(lint_.at(field_offset(lint_, r, i), Severity::kNote, code, message));
   }
 
@@ -57,11 +57,11 @@ class Checker {
       return;
     }
     if (f.step != 0 && f.step_error == 0 && value % f.step != 0)
-      warn(r, i, warning::kOffStep,
+      warn(r, i, Check::kOffStep,
            trf("{0} is {1}{2}, not a multiple of {3}{2}; it is taken as {4}{2}", named(r, i), value, unit_text(f),
                f.step, rounded_to_step(value, f.step)));
     if (f.chainage && size_.top >= 0 && value > size_.length && !beyond_track(r, size_))
-      warn(r, i, warning::kPastEnd,
+      warn(r, i, Check::kPastEnd,
            trf("{0} is {1} m, past the end of the line ({2} m)", named(r, i), value, size_.length));
   }
 
@@ -72,9 +72,9 @@ class Checker {
       std::string_view pattern = f.unit == "h"     ? N_("{0} is {1}; it should be {2}, the surplus runs into the next day")
                                  : f.unit == "min" ? N_("{0} is {1}; it should be {2}, the surplus runs into the next hour")
                                                    : N_("{0} is {1}; it should be {2}, the surplus runs into the next minute");
-      return warn(r, i, warning::kTime, trf(pattern, named(r, i), value, range_text(f)));
+      return warn(r, i, Check::kTime, trf(pattern, named(r, i), value, range_text(f)));
     }
-    warn(r, i, warning::kRange, trf("{0} is {1}; it should be {2}", named(r, i), value, range_text(f)));
+    warn(r, i, Check::kRange, trf("{0} is {1}; it should be {2}", named(r, i), value, range_text(f)));
   }
 
   void record(const LintRecord& r) {
@@ -82,14 +82,14 @@ class Checker {
     if (k == "pendenza" || k == "velocita" || k == "aderenza") in_order(r);
     if (k == "curva") curve(r);
     if (k == "montagna" && r.number(1) <= r.number(0))
-      warn(r, warning::kRange, trf("montagna ends at {0} m, not after its start ({1} m): no cell gets its landscape",
+      warn(r, Check::kRange, trf("montagna ends at {0} m, not after its start ({1} m): no cell gets its landscape",
                                    r.number(1), r.number(0)));
     if (k == "rallentamento") past_end(r, r.number(0) + r.number(2));
   }
 
   void past_end(const LintRecord& r, int64_t at) {
     if (size_.top < 0 || at <= size_.length || r.number(0) > size_.length) return;
-    warn(r, warning::kPastEnd,
+    warn(r, Check::kPastEnd,
          trf("{0}: its end ({1} m) lies past the end of the line ({2} m)", record_word(r), at, size_.length));
   }
 
@@ -97,11 +97,11 @@ class Checker {
   void in_order(const LintRecord& r) {
     const LintRecord*& before = previous_[r.format->heading];
     if (before != nullptr && r.number(0) <= before->number(0)) {
-      warn(r, 0, warning::kOrder,
+      warn(r, 0, Check::kOrder,
            trf("{0} at {1} m comes after one at {2} m: rows must be in increasing chainage; this one fills almost "
                "nothing",
                record_word(r), r.number(0), before->number(0)));
-      note(*before, 0, warning::kOrder, std::string(tr("the row before it")));
+      note(*before, 0, Check::kOrder, std::string(tr("the row before it")));
     }
     before = &r;
   }
@@ -110,10 +110,10 @@ class Checker {
     int64_t end = r.number(0) + r.number(1);
     past_end(r, end);
     if (last_curve_ != nullptr && r.number(0) < curve_end_) {
-      warn(r, 0, warning::kOrder,
+      warn(r, 0, Check::kOrder,
            trf("curva at {0} m starts before the curve before it ends ({1} m): the plan bends from there on instead",
                r.number(0), curve_end_));
-      note(*last_curve_, 0, warning::kOrder, std::string(tr("the curve before it")));
+      note(*last_curve_, 0, Check::kOrder, std::string(tr("the curve before it")));
     }
     last_curve_ = &r;
     curve_end_ = end;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "tools/diagnosing/description_lint.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/analysis/description_lint.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/diagnosing/record_cells.h"
 
 namespace lorvena {

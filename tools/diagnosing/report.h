@@ -10,8 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "tools/diagnosing/author_compile.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/text/text_lines.h"
 
 namespace lorvena {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/text/terminal_colour.h"
 
 namespace lorvena {
@@ -39,9 +39,9 @@ TEST(SourceExcerpt, TheCaretStandsUnderTheFieldWhateverTheLine) {
 TEST(SourceExcerpt, DiagnosticsGetTheirLineOnlyFromTheirOwnFileAndColourOnlyWhenAsked) {
   std::string train = "[generale]\nsabbia,    x\n";
   std::vector<Diagnostic> list = {
-      {Severity::kError, "E25", "d/T-.txt", 2, 12, "sabbia, 'x' is not a number"},
-      {Severity::kWarning, "W-no-general", "d/other.txt", 1, 1, "no [generale] header"},
-      {Severity::kNote, "", "d/T-.txt", 0, 0, "the whole file"},
+      {Severity::kError, DiagnosticCode::compile_error(25), "d/T-.txt", 2, 12, "sabbia, 'x' is not a number"},
+      {Severity::kWarning, Check::kNoGeneral, "d/other.txt", 1, 1, "no [generale] header"},
+      {Severity::kNote, {}, "d/T-.txt", 0, 0, "the whole file"},
   };
   SourceTexts sources = {{"d/T-.txt", train}};
   EXPECT_EQ(diagnostics_text(list, sources, false),

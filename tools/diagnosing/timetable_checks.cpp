@@ -50,7 +50,7 @@ std::vector<Diagnostic> check_timetable(const Scenario&, const FastestRun& run, 
     before = s.scheduled;
     // Before the clock starts: W-clock-late or W-time tells it.
     if (s.stop_at <= run.from || backwards || *s.scheduled < run.start_time) continue;
-    Diagnostic d = train.at(field_offset(train, r, kStationHours), Severity::kWarning, warning::kTimetable, "");
+    Diagnostic d = train.at(field_offset(train, r, kStationHours), Severity::kWarning, Check::kTimetable, "");
     if (!s.earliest) {
       if (unreached_told) continue;
       unreached_told = true;
@@ -91,7 +91,7 @@ std::vector<Diagnostic> check_slowdown_braking(const Scenario& m, const Descript
     if (braking_distance(m, model, data, board, from, to, kWarningBoardDistance)) continue;
     std::optional<int64_t> needs = braking_distance(m, model, data, board, from, to, last_metre - board);
     std::string after = needs ? trf("only {0} after it", metres(*needs)) : std::string(tr("not before the end of the line"));
-    out.push_back(train.at(r.offset, Severity::kWarning, warning::kSlowdownBraking,
+    out.push_back(train.at(r.offset, Severity::kWarning, Check::kSlowdownBraking,
                            trf("{0}: braking from the line's {1} km/h at its warning board ({2}) brings the train down "
                                "to {3} km/h {4}, past the slowdown's start {5} after the board; lower the line's speed "
                                "before the board or move the slowdown",

@@ -8,7 +8,7 @@ namespace {
 
 // The codes are what authors filter on: change none of them.
 const std::vector<WarningText>& english_texts() {
-  using namespace warning;
+  using enum Check;
   static const std::vector<WarningText> texts = {
       {kUnknownKeyword, N_("a field that is no keyword of its place: it is skipped, and the values after it too"),
        N_("correct the keyword (see `explain` for the records), or start a comment with '-'")},
@@ -136,9 +136,7 @@ const std::vector<WarningText>& warning_texts() {
   return language() == Language::kItalian ? italian : english_texts();
 }
 
-bool is_tool_error(std::string_view code) { return code.starts_with("E-"); }
-
-const WarningText* warning_text(std::string_view code) {
+const WarningText* warning_text(Check code) {
   for (const WarningText& t : warning_texts())
     if (t.code == code) return &t;
   return nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/diagnosing/description_lint.h"
+#include "tools/analysis/description_lint.h"
 #include "tools/text/text_encoding.h"
 
 namespace lorvena {

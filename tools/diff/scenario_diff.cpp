@@ -5,16 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "disk/file_names.h"
 #include "compiler/packing.h"
+#include "disk/file_names.h"
 #include "disk/file_system.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/analysis/description_pair.h"
 #include "tools/compiled/compiled_decode.h"
 #include "tools/diff/compiled_diff.h"
 #include "tools/diff/compiled_scenarios.h"
 #include "tools/diff/record_diff.h"
-#include "tools/diagnosing/author_compile.h"
 #include "tools/input/arguments.h"
-#include "tools/input/description_pairs.h"
 #include "tools/text/messages.h"
 
 namespace lorvena {

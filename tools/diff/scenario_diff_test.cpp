@@ -13,8 +13,8 @@
 #include "testing/example_pair.h"
 #include "testing/test_files.h"
 #include "testing/tool_run.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/command_line.h"
-#include "tools/diagnosing/author_compile.h"
 #include "tools/diff/compiled_diff.h"
 
 namespace lorvena {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/diagnosing/author_compile.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/analysis/author_compile.h"
+#include "tools/diagnosing/diagnostic_output.h"
 
 namespace lorvena {
 

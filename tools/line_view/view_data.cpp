@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/analysis/description_lint.h"
 #include "tools/compiled/dump.h"
-#include "tools/diagnosing/description_lint.h"
 #include "tools/picture/line_features.h"
 #include "tools/picture/svg_writer.h"
 #include "tools/text/text_encoding.h"
@@ -231,7 +231,7 @@ Json diagnostics_json(const std::vector<Diagnostic>& list, const RecordIndex& in
     std::optional<int64_t> at = index.chainage_of(d);
     std::string line = diagnostic_line(d);
     line.pop_back();  // its newline
-    return Json{{"severity", severity_name(d.severity)}, {"text", line}, {"code", d.code}, {"file", d.file},
+    return Json{{"severity", severity_name(d.severity)}, {"text", line}, {"code", d.code.text()}, {"file", d.file},
                 {"line", d.line}, {"column", d.column}, {"message", d.message},
                 {"at", at ? Json(*at) : Json(nullptr)}};
   });

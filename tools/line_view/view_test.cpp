@@ -58,7 +58,7 @@ TEST(View, ThePageIsSelfContained) {
 // Each object carries the record it comes from: keyword, values, file and line.
 TEST(View, ObjectsPointAtTheirRecordsAndDiagnosticsAtTheirChainage) {
   CompileResult result = example();
-  Diagnostic warning{Severity::kWarning, "W-time", "examples/VALDORNO_2417-.txt", 17, 1, "minute 75"};
+  Diagnostic warning{Severity::kWarning, Check::kTime, "examples/VALDORNO_2417-.txt", 17, 1, "minute 75"};
   std::string page = view_html(result, {warning}, "examples/VALDORNO_linea.txt", "examples/VALDORNO_2417-.txt");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(page, m, std::regex(R"("name":"Costalunga","time":"08:22:00","rec":(\d+))")));

@@ -1,8 +1,11 @@
 #include "tools/lsp/description_features.h"
 
-#include <array>
-#include <regex>
+#include <optional>
+#include <vector>
 
+#include "descriptions/field_reader.h"
+#include "tools/analysis/description_lint.h"
+#include "tools/analysis/section_headers.h"
 #include "tools/diagnosing/explain.h"
 #include "tools/text/ascii_text.h"
 #include "tools/text/messages.h"
@@ -12,13 +15,6 @@ namespace lorvena {
 namespace {
 
 using nlohmann::json;
-
-// The headers a reader knows, in the descriptions they head.
-constexpr std::array<std::string_view, 10> kLineHeaders = {"[generale]", "[curve]",       "[pendenze]", "[montagne]",
-                                                           "[cartelli]", "[indicazioni]", "[segnali]",  "[codici]",
-                                                           "[rallentamento]", "[fine]"};
-constexpr std::array<std::string_view, 6> kTrainHeaders = {"[generale]", "[aderenze]",     "[vel_limite]",
-                                                           "[stazioni]", "[rallentamenti]", "[fine]"};
 
 bool is_header(std::string_view line) { return trimmed(line).substr(0, 1) == "["; }
 
@@ -30,22 +26,47 @@ json line_range(const EditorText& text, int64_t line) {
   return {{"start", position_json({line, 0})}, {"end", position_json(text.line_end(line))}};
 }
 
-// The index of the field that holds byte `column` of `line` (0: the keyword).
-size_t field_index(std::string_view line, size_t column) {
-  size_t index = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < column && i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (line[i] == ',' && !quoted) ++index;
-  }
-  return index;
+// The bytes [from, to) of the description, as the editor counts places.
+json byte_range(const EditorText& text, const DescriptionLint& lint, int64_t from, int64_t to) {
+  TextPosition start = lint.lines.at(from), end = lint.lines.at(to);
+  return {{"start", position_json(text.position(start.line, start.column))},
+          {"end", position_json(text.position(end.line, end.column))}};
 }
 
-std::string first_field(std::string_view line) { return std::string(trimmed(line.substr(0, line.find(',')))); }
+DescriptionLint lint_of(const EditorText& text, DescriptionKind kind) {
+  return kind == DescriptionKind::kLine ? lint_line(text.cp1252(), "", true) : lint_train(text.cp1252(), "");
+}
 
-std::string field_markdown(const RecordFormat& f, size_t index) {
-  const FieldFormat& field = f.fields.at(index - 1);
-  std::string out = trf("**{0}** of {1} (field {2})", tr(field.name), f.keyword, index + 1);
+// A part of a record under the cursor: its keyword (field 0) or field n,
+// numbered from 1 as `check` numbers them, with its bytes.
+struct RecordPart {
+  const LintRecord* record = nullptr;
+  size_t field = 0;
+  int64_t from = 0;
+  int64_t to = 0;
+};
+
+// The blanks after a comma lead to the next field, as the reader goes.
+std::optional<RecordPart> part_at(const DescriptionLint& lint, int64_t offset) {
+  for (const LintRecord& r : lint.records) {
+    if (offset < r.offset || offset > r.end) continue;
+    std::vector<RecordPart> parts = {{&r, 0, r.offset, r.offset + static_cast<int64_t>(trimmed(r.keyword).size())}};
+    for (size_t i = 0; i < r.fields.size(); ++i)
+      parts.push_back({&r, i + 1, r.fields[i].offset, r.fields[i].offset + static_cast<int64_t>(r.fields[i].text.size())});
+    for (size_t i = parts.size(); i-- > 0;) {
+      if (parts[i].from > offset) continue;
+      if (offset <= parts[i].to || i + 1 == parts.size()) return parts[i];
+      std::string_view between = lint.text.substr(static_cast<size_t>(parts[i].to),
+                                                  static_cast<size_t>(offset - parts[i].to));
+      return between.find(',') == std::string_view::npos ? parts[i] : parts[i + 1];
+    }
+  }
+  return std::nullopt;
+}
+
+std::string field_markdown(const RecordFormat& f, size_t number) {
+  const FieldFormat& field = f.fields.at(number - 1);
+  std::string out = trf("**{0}** of {1} (field {2})", tr(field.name), f.keyword, number);
   if (!field.unit.empty()) out += trf(", in {0}", field.unit);
   if (field.storage != Storage::kText) out += "\n\n" + trf("range {0} to {1}", field.low, field.high);
   if (field.step > 0) out += trf(", a multiple of {0}", field.step);
@@ -58,18 +79,52 @@ json completion_item(std::string_view label, int kind, std::string_view detail) 
   return {{"label", label}, {"kind", kind}, {"detail", detail}};
 }
 
-}  // namespace
-
-DocumentKind kind_of(const std::filesystem::path& file) {
-  std::string f = file.filename().string();
-  auto ends = [&](std::string_view e) { return f.size() > e.size() && f.compare(f.size() - e.size(), e.size(), e) == 0; };
-  if (ends("_linea.txt")) return DocumentKind::kLine;
-  if (ends("-.txt")) return DocumentKind::kTrain;
-  return DocumentKind::kOther;
+// The value of the record's field named `name`, when it was read.
+std::optional<int64_t> field_value(const LintRecord& r, std::string_view name) {
+  for (size_t i = 0; i < r.fields.size() && i < r.format->fields.size(); ++i)
+    if (r.format->fields[i].name == name) return r.fields[i].value;
+  return std::nullopt;
 }
 
-Section section_at(const EditorText& text, DocumentKind kind, int64_t line) {
-  if (kind != DocumentKind::kLine) return Section::kTrain;
+std::string two_digits(int64_t n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
+
+// "8:15" or "8:15:30".
+std::string clock_time(const LintRecord& r) {
+  std::optional<int64_t> h = field_value(r, "hours"), m = field_value(r, "minutes"), s = field_value(r, "seconds");
+  if (!h || !m) return "";
+  return std::to_string(*h) + ":" + two_digits(*m) + (s && *s != 0 ? ":" + two_digits(*s) : "");
+}
+
+// A curve's side and class as the compile reads them from its keyword.
+std::string curve_detail(const LintRecord& r) {
+  std::string keyword(trimmed(r.keyword));
+  char digit = 0;
+  for (char d = '1'; d <= '6' && digit == 0; ++d)
+    if (keyword.find(d) != std::string::npos) digit = d;
+  if (digit == 0) return "";
+  bool left = contains_ci(keyword, "s");
+  return trf(left ? N_("left, class {0}") : N_("right, class {0}"), std::string(1, digit));
+}
+
+// The outline's entry of a station, a signal or a curve; null for others.
+json record_symbol(const EditorText& text, const DescriptionLint& lint, const LintRecord& r) {
+  std::string_view heading = r.format->heading;
+  bool station = heading == "stazione", signal = heading == "segnale", curve = heading == "curva";
+  if ((!station && !signal && !curve) || !r.complete()) return nullptr;
+  std::string at = trf("{0} m", r.number(0));
+  std::string name = record_word(r), detail = at;
+  if (station) name = utf8_from_1252(r.fields.back().text), detail = clock_time(r) + ", " + at;
+  if (curve) detail = curve_detail(r) + ", " + at;
+  int64_t line = lint.lines.line_of(r.offset) - 1;
+  json keyword = byte_range(text, lint, r.offset, r.offset + static_cast<int64_t>(trimmed(r.keyword).size()));
+  return {{"name", name}, {"detail", detail}, {"kind", station ? 20 : signal ? 24 : 13},
+          {"range", line_range(text, line)}, {"selectionRange", keyword}};
+}
+
+}  // namespace
+
+Section section_at(const EditorText& text, DescriptionKind kind, int64_t line) {
+  if (kind != DescriptionKind::kLine) return Section::kTrain;
   bool general = false, body = false;
   for (int64_t l = 0; l < line && l < text.line_count(); ++l) {
     if (!is_header(text.line_1252(l))) continue;
@@ -79,69 +134,65 @@ Section section_at(const EditorText& text, DocumentKind kind, int64_t line) {
   return body ? Section::kLineBody : Section::kLineGeneral;
 }
 
-json hover(const EditorText& text, DocumentKind kind, const json& position) {
+json hover(const EditorText& text, DescriptionKind kind, const json& position) {
   EditorPosition p = position_of(position);
-  if (kind == DocumentKind::kOther || p.line < 0 || p.line >= text.line_count()) return nullptr;
-  std::string_view line = text.line_1252(p.line);
-  if (is_header(line)) return nullptr;
-  const RecordFormat* f = match_keyword(section_at(text, kind, p.line), first_field(line), true);
-  if (f == nullptr) return nullptr;
-  size_t index = field_index(line, static_cast<size_t>(text.column(p)));
-  std::string markdown;
-  if (index == 0) markdown = explain(f->keyword).value_or(std::string(tr(f->meaning)));
-  else if (index <= f->fields.size()) markdown = field_markdown(*f, index);
-  else return nullptr;
-  return {{"contents", {{"kind", "markdown"}, {"value", markdown}}}, {"range", line_range(text, p.line)}};
+  if (kind == DescriptionKind::kOther || p.line < 0 || p.line >= text.line_count()) return nullptr;
+  DescriptionLint lint = lint_of(text, kind);
+  std::optional<RecordPart> part = part_at(lint, text.offset(p));
+  if (!part || part->field > part->record->format->fields.size()) return nullptr;
+  const RecordFormat& f = *part->record->format;
+  std::string markdown = part->field == 0 ? explain(f.keyword).value_or(std::string(tr(f.meaning)))
+                                          : field_markdown(f, part->field);
+  return {{"contents", {{"kind", "markdown"}, {"value", markdown}}},
+          {"range", byte_range(text, lint, part->from, part->to)}};
 }
 
-json completion(const EditorText& text, DocumentKind kind, const json& position) {
+json completion(const EditorText& text, DescriptionKind kind, const json& position) {
   json items = json::array();
-  if (kind == DocumentKind::kOther) return items;
+  if (kind == DescriptionKind::kOther) return items;
   EditorPosition p = position_of(position);
   Section section = section_at(text, kind, p.line);
   for (const RecordFormat& f : record_formats())
     if (f.section == section) items.push_back(completion_item(utf8_from_1252(f.keyword), 14, f.heading));
-  if (kind == DocumentKind::kLine)
-    for (std::string_view h : kLineHeaders) items.push_back(completion_item(h, 9, tr("section header")));
-  else
-    for (std::string_view h : kTrainHeaders) items.push_back(completion_item(h, 9, tr("section header")));
+  for (std::string_view h : section_headers(kind)) items.push_back(completion_item(h, 9, tr("section header")));
   return items;
 }
 
-// Sections with their stations and signals inside.
-json document_symbols(const EditorText& text, DocumentKind kind) {
+// Sections with their stations, signals and curves inside.
+json document_symbols(const EditorText& text, DescriptionKind kind) {
   json out = json::array();
-  if (kind == DocumentKind::kOther) return out;
+  if (kind == DescriptionKind::kOther) return out;
+  DescriptionLint lint = lint_of(text, kind);
+  std::vector<int64_t> header_lines;  // 0-based, one a section in `out`
   for (int64_t l = 0; l < text.line_count(); ++l) {
     std::string_view line = text.line_1252(l);
-    std::string name = utf8_from_1252(trimmed(line));
-    if (is_header(line)) {
-      out.push_back({{"name", name}, {"kind", 3}, {"range", line_range(text, l)},
-                     {"selectionRange", line_range(text, l)}, {"children", json::array()}});
-      continue;
-    }
-    std::string keyword = first_field(line);
-    bool station = keyword == "stazione", signal = keyword.rfind("segnale", 0) == 0;
-    if ((!station && !signal) || out.empty()) continue;
-    size_t comma = line.find(',');
-    std::string detail = utf8_from_1252(trimmed(line.substr(comma == std::string_view::npos ? line.size() : comma + 1)));
-    out.back()["children"].push_back({{"name", keyword}, {"detail", detail}, {"kind", station ? 20 : 24},
-                                      {"range", line_range(text, l)}, {"selectionRange", line_range(text, l)}});
+    if (!is_header(line)) continue;
+    header_lines.push_back(l);
+    out.push_back({{"name", utf8_from_1252(trimmed(line))}, {"kind", 3}, {"range", line_range(text, l)},
+                   {"selectionRange", line_range(text, l)}, {"children", json::array()}});
+  }
+  size_t section = 0;
+  for (const LintRecord& r : lint.records) {
+    int64_t line = lint.lines.line_of(r.offset) - 1;
+    while (section < header_lines.size() && header_lines[section] < line) ++section;
+    if (section == 0) continue;  // above every header
+    json symbol = record_symbol(text, lint, r);
+    if (!symbol.is_null()) out[section - 1]["children"].push_back(std::move(symbol));
   }
   return out;
 }
 
-// Each diagnostic that proposes a word gets the fix that writes it there.
+// Each diagnostic that carries a fix gets the action that writes it.
 json code_actions(const json& uri, const json& context) {
-  // The proposal as the diagnostics word it in either language.
-  static const std::regex kProposal("(?:did you mean|intendevate) '([^']*)'");
   json out = json::array();
   for (const json& d : context.value("diagnostics", json::array())) {
-    std::string message = d.value("message", "");
-    std::smatch m;
-    if (!std::regex_search(message, m, kProposal)) continue;
-    json edit = {{"range", d.at("range")}, {"newText", m[1].str()}};
-    out.push_back({{"title", trf("write '{0}'", m[1].str())},
+    const json* fix = d.contains("data") && d["data"].is_object() && d["data"].contains("fix") ? &d["data"]["fix"] : nullptr;
+    if (fix == nullptr || !fix->is_object() || !fix->contains("range") || !fix->contains("newText") ||
+        !(*fix)["newText"].is_string())
+      continue;
+    std::string written = (*fix)["newText"].get<std::string>();
+    json edit = {{"range", (*fix)["range"]}, {"newText", written}};
+    out.push_back({{"title", trf("write '{0}'", written)},
                    {"kind", "quickfix"},
                    {"diagnostics", json::array({d})},
                    {"isPreferred", true},

@@ -103,7 +103,7 @@ void LspServer::request(const json& id, const std::string& method, const json& p
       method == "textDocument/documentSymbol" || method == "textDocument/codeAction") {
     const EditorText* text = document(params);
     if (text == nullptr) return fail(id, kInvalidParams, "the document is not open");
-    DocumentKind kind = kind_of(uri_path(params.at("textDocument").at("uri").get<std::string>()));
+    DescriptionKind kind = kind_of(uri_path(params.at("textDocument").at("uri").get<std::string>()));
     if (method == "textDocument/hover") return respond(id, hover(*text, kind, params.at("position")));
     if (method == "textDocument/completion") return respond(id, completion(*text, kind, params.at("position")));
     if (method == "textDocument/documentSymbol") return respond(id, document_symbols(*text, kind));
@@ -200,7 +200,7 @@ EditorText LspServer::text_of(const std::filesystem::path& file) const {
 void LspServer::publish_pair(const std::filesystem::path& file) {
   auto is_open = [this](const std::filesystem::path& p) { return open_.count(p) > 0; };
   auto on_disk = [this](const std::filesystem::path& p) { return file_exists(disk_, p); };
-  std::optional<PairFiles> pair;
+  std::optional<DescriptionPair> pair;
   try {
     pair = pair_of(disk_, file, is_open, on_disk);
   } catch (const std::exception& e) {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "disk/scratch_dir.h"
 #include "disk/system_disk.h"
 #include "testing/example_pair.h"
 #include "testing/test_files.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/diagnosing/find_problems.h"
 #include "tools/lsp/document_uri.h"
 #include "tools/lsp/message_stream.h"
@@ -73,12 +74,12 @@ TEST_F(LspServerTest, DiagnosticsAreCheckOnesOnTheirField) {
   EXPECT_TRUE(diagnostics("VALDORNO_2417-.txt").is_array());
 
   testing::write_bytes(dir_ / "VALDORNO_linea.txt", cp1252_from_utf8(text));
-  CompileRequest request{dir_.path(), "VALDORNO", "2417", true, std::nullopt};
+  CompileRequest request{{dir_.path(), "VALDORNO", "2417"}, true, std::nullopt};
   CompileResult first = compile_copies(disk_, request);
   std::vector<Diagnostic> expected = diagnose(request, first).list;
   ASSERT_EQ(line.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(line[i]["code"], expected[i].code);
+    EXPECT_EQ(line[i]["code"], expected[i].code.text());
     EXPECT_EQ(line[i]["message"], expected[i].message);
     EXPECT_EQ(line[i]["range"]["start"]["line"], expected[i].line - 1);
   }
@@ -132,7 +133,7 @@ TEST_F(LspServerTest, RangedEditsGetCheckDiagnostics) {
     std::string edited = original;
     edited.replace(at, m.find.size(), m.replace);
     testing::write_bytes(dir_ / m.file, cp1252_from_utf8(edited));
-    CompileRequest request{dir_.path(), "VALDORNO", "2417", true, std::nullopt};
+    CompileRequest request{{dir_.path(), "VALDORNO", "2417"}, true, std::nullopt};
     std::vector<Diagnostic> expected = diagnose(request, compile_copies(disk_, request)).list;
     size_t compared = 0;
     for (const char* file : files) {
@@ -144,7 +145,7 @@ TEST_F(LspServerTest, RangedEditsGetCheckDiagnostics) {
         if ((d.file == (dir_ / "VALDORNO_2417-.txt").string()) == is_train) in_file.push_back(d);
       ASSERT_EQ(published.size(), in_file.size()) << file << ": " << published.dump();
       for (size_t i = 0; i < in_file.size(); ++i, ++compared) {
-        EXPECT_EQ(published[i].value("code", ""), in_file[i].code);
+        EXPECT_EQ(published[i].value("code", ""), in_file[i].code.text());
         EXPECT_EQ(published[i]["message"], in_file[i].message);
         EXPECT_EQ(published[i]["range"]["start"]["line"], std::max<int64_t>(in_file[i].line - 1, 0));
       }
@@ -177,15 +178,22 @@ TEST_F(LspServerTest, AFieldOnALaterLineIsPlacedWhereCheckPlacesIt) {
         << d.dump();
 }
 
+// The fix travels on the diagnostic as data, so the message's words do not
+// matter: reworded, it still fixes; a proposal only in the words is none.
 TEST_F(LspServerTest, QuickFixWritesTheProposedKeywordAndTheDiagnosticGoes) {
   std::string text = line_text();
   text.replace(text.find("sfondo uno"), 10, "sfondo unno");
   open("VALDORNO_linea.txt", text);
   json d = diagnostics("VALDORNO_linea.txt").at(0);
+  json reworded = d, words_only = d;
+  reworded["message"] = "changed words";
+  words_only.erase("data");
   request(2, "textDocument/codeAction", {{"textDocument", {{"uri", uri("VALDORNO_linea.txt")}}},
                                          {"range", d["range"]},
-                                         {"context", {{"diagnostics", json::array({d})}}}});
-  json edit = answer(2)["result"].at(0)["edit"]["changes"][uri("VALDORNO_linea.txt")].at(0);
+                                         {"context", {{"diagnostics", json::array({reworded, words_only})}}}});
+  json actions = answer(2)["result"];
+  ASSERT_EQ(actions.size(), 1u) << actions.dump();
+  json edit = actions.at(0)["edit"]["changes"][uri("VALDORNO_linea.txt")].at(0);
   EXPECT_EQ(edit["newText"], "sfondo uno");
   EXPECT_EQ(edit["range"], d["range"]);
   send({{"method", "textDocument/didChange"},
@@ -325,34 +333,91 @@ TEST_F(LspServerTest, InitializeOnceAndAfterShutdownOnlyExit) {
   EXPECT_EQ(server_.exit_status(), 0);
 }
 
-TEST_F(LspServerTest, HoverCompletionAndSymbolsFollowTheRecordTable) {
+json range(int64_t line, int64_t from, int64_t to) {
+  return {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", line}, {"character", to}}}};
+}
+
+// Hover numbers a field as `check` does and covers that field alone.
+TEST_F(LspServerTest, HoverNamesTheFieldAsCheckDoesOverItsOwnBytes) {
   open("VALDORNO_2417-.txt", utf8_from_1252(testing::read_bytes(dir_ / "VALDORNO_2417-.txt")));
   json doc = {{"uri", uri("VALDORNO_2417-.txt")}};
-  request(2, "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 10}, {"character", 2}}}});
-  json hovered = answer(2)["result"];
-  std::string keyword = hovered["contents"]["value"];
-  EXPECT_NE(keyword.find("velocita"), std::string::npos);
-  EXPECT_EQ(hovered["range"], json::parse(R"({"start":{"line":10,"character":0},"end":{"line":10,"character":24}})"));
-  request(3, "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 10}, {"character", 20}}}});
-  std::string field = answer(3)["result"]["contents"]["value"];
-  EXPECT_NE(field.find("km/h"), std::string::npos);
-  request(4, "textDocument/completion", {{"textDocument", doc}, {"position", {{"line", 10}, {"character", 0}}}});
-  json items = answer(4)["result"];
-  json labels = json::array();
-  for (const json& item : items) labels.push_back(item["label"]);
-  EXPECT_NE(std::find(labels.begin(), labels.end(), "[stazioni]"), labels.end()) << labels.dump();
-  EXPECT_NE(std::find(labels.begin(), labels.end(), "stazione"), labels.end());
-  EXPECT_EQ(std::find(labels.begin(), labels.end(), "curvad4"), labels.end());
-  request(5, "textDocument/documentSymbol", {{"textDocument", doc}});
-  json symbols = answer(5)["result"];
-  auto stations = std::find_if(symbols.begin(), symbols.end(), [](const json& s) { return s["name"] == "[stazioni]"; });
-  ASSERT_NE(stations, symbols.end());
-  EXPECT_EQ((*stations)["range"], json::parse(R"({"start":{"line":14,"character":0},"end":{"line":14,"character":10}})"));
-  ASSERT_EQ((*stations)["children"].size(), 3u);
-  const json& first = (*stations)["children"][0];
-  EXPECT_EQ(first["range"], json::parse(R"({"start":{"line":15,"character":0},"end":{"line":15,"character":80}})"));
-  EXPECT_EQ(first["selectionRange"], first["range"]);
-  EXPECT_NE((*stations)["children"][0]["detail"].get<std::string>().find("PIANELLO"), std::string::npos);
+  struct {
+    int64_t line, character;
+    std::string words;  // in the hover
+    json range;
+  } cases[] = {
+      // velocita,       0,    70
+      {10, 2, "velocita", range(10, 0, 8)},
+      {10, 23, "(field 2)", range(10, 22, 24)},
+      {10, 19, "(field 2)", range(10, 22, 24)},  // the blanks after a comma lead to the next field
+      {10, 16, "(field 1)", range(10, 16, 17)},
+      // stazione,    1000, 12,  300, ...: the platform length
+      {15, 25, "**length** of stazione (field 3)", range(15, 24, 27)},
+      // orologio,    8              12            30: numbers parted by blanks
+      {4, 29, "**minutes** of orologio (field 2)", range(4, 28, 30)},
+  };
+  int id = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    request(id, "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", c.line}, {"character", c.character}}}});
+    json hovered = answer(id++)["result"];
+    ASSERT_TRUE(hovered.is_object()) << hovered.dump();
+    EXPECT_NE(hovered["contents"]["value"].get<std::string>().find(c.words), std::string::npos)
+        << hovered["contents"]["value"];
+    EXPECT_EQ(hovered["range"], c.range);
+  }
+}
+
+// Each file is offered its own headers and keywords.
+TEST_F(LspServerTest, CompletionOffersTheHeadersOfTheFilesKind) {
+  open("VALDORNO_2417-.txt", utf8_from_1252(testing::read_bytes(dir_ / "VALDORNO_2417-.txt")));
+  open("VALDORNO_linea.txt", line_text());
+  auto labels = [this](int id, const char* file) {
+    request(id, "textDocument/completion",
+            {{"textDocument", {{"uri", uri(file)}}}, {"position", {{"line", 12}, {"character", 0}}}});
+    json items = answer(id)["result"];
+    std::set<std::string> out;
+    for (const json& item : items) out.insert(item["label"].get<std::string>());
+    return out;
+  };
+  std::set<std::string> train = labels(2, "VALDORNO_2417-.txt"), line = labels(3, "VALDORNO_linea.txt");
+  for (const char* h : {"[stazioni]", "[segnali]", "[codici]", "[rallentamenti]", "[aderenze]", "[fine]", "stazione"})
+    EXPECT_TRUE(train.contains(h)) << h;
+  for (const char* h : {"[curve]", "[montagne]", "curvad4"}) EXPECT_FALSE(train.contains(h)) << h;
+  for (const char* h : {"[curve]", "[pendenze]", "[indicazioni]", "[fine]", "curvad4"}) EXPECT_TRUE(line.contains(h)) << h;
+  for (const char* h : {"[segnali]", "[codici]", "[rallentamento]", "[stazioni]", "stazione"})
+    EXPECT_FALSE(line.contains(h)) << h;
+}
+
+// The outline names a station by its name and time, a signal by its
+// chainage, a curve by its side and class.
+TEST_F(LspServerTest, TheOutlineTellsWhatEachRecordIs) {
+  open("VALDORNO_2417-.txt", utf8_from_1252(testing::read_bytes(dir_ / "VALDORNO_2417-.txt")));
+  open("VALDORNO_linea.txt", line_text());
+  auto children = [this](int id, const char* file, const char* header) {
+    request(id, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri(file)}}}});
+    json symbols = answer(id)["result"];
+    auto it = std::find_if(symbols.begin(), symbols.end(), [&](const json& s) { return s["name"] == header; });
+    return it == symbols.end() ? json() : (*it)["children"];
+  };
+  json stations = children(2, "VALDORNO_2417-.txt", "[stazioni]");
+  ASSERT_EQ(stations.size(), 3u) << stations.dump();
+  EXPECT_EQ(stations[0]["name"], "PIANELLO");
+  EXPECT_EQ(stations[0]["detail"], "8:15, 1000 m");
+  EXPECT_EQ(stations[2]["name"], "VALDORNO CENTRALE");
+  EXPECT_EQ(stations[2]["detail"], "8:31, 11500 m");
+  EXPECT_EQ(stations[0]["range"], range(15, 0, 80));
+  EXPECT_EQ(stations[0]["selectionRange"], range(15, 0, 8));
+  json signals = children(3, "VALDORNO_2417-.txt", "[segnali]");
+  ASSERT_EQ(signals.size(), 5u) << signals.dump();
+  EXPECT_EQ(signals[0]["name"], "segnale");
+  EXPECT_EQ(signals[0]["detail"], "2400 m");
+  json curves = children(4, "VALDORNO_linea.txt", "[curve]");
+  ASSERT_EQ(curves.size(), 5u) << curves.dump();
+  EXPECT_EQ(curves[0]["name"], "curvad4");
+  EXPECT_EQ(curves[0]["detail"], "right, class 4, 1200 m");
+  EXPECT_EQ(curves[1]["detail"], "left, class 3, 2600 m");
+  EXPECT_EQ(children(5, "VALDORNO_linea.txt", "[pendenze]"), json::array());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "disk/file_names.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/diagnosing/find_problems.h"
 #include "tools/text/text_encoding.h"
 
@@ -24,9 +24,9 @@ int lsp_severity(Severity s) {
 
 }  // namespace
 
-PairDiagnostics diagnose_pair(const PairFiles& pair, const std::optional<std::string>& line_text,
+PairDiagnostics diagnose_pair(const DescriptionPair& pair, const std::optional<std::string>& line_text,
                               const std::optional<std::string>& train_text) {
-  CompileRequest request{pair.dir, pair.name, pair.train, true, std::nullopt};
+  CompileRequest request{pair, true, std::nullopt};
   CompileResult first = compile_texts(request, line_text, train_text);
   Diagnosis diagnosis = diagnose(request, first);
   std::string train_file = pair.train_path().string();
@@ -59,7 +59,13 @@ nlohmann::json lsp_diagnostic(const Diagnostic& d, const EditorText& text) {
                         {"severity", lsp_severity(d.severity)},
                         {"source", "scenario_tool"},
                         {"message", d.message}};
-  if (!d.code.empty()) out["code"] = d.code;
+  if (!d.code.empty()) out["code"] = d.code.text();
+  // Kept by the editor and sent back with the request for code actions.
+  if (d.fix && d.line > 0) {
+    nlohmann::json range = {{"start", position_json(text.position(d.line, d.fix->column))},
+                            {"end", position_json(text.position(d.line, d.fix->end_column))}};
+    out["data"]["fix"] = {{"range", range}, {"newText", d.fix->text}};
+  }
   return out;
 }
 

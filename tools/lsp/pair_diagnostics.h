@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "disk/disk.h"
-#include "tools/diagnosing/diagnostic.h"
-#include "tools/lsp/description_pair.h"
+#include "tools/analysis/description_pair.h"
+#include "tools/analysis/diagnostic.h"
 #include "tools/lsp/editor_text.h"
 
 namespace lorvena {
@@ -22,7 +22,7 @@ struct PairDiagnostics {
 };
 
 // The texts in Windows-1252; nothing for a description that is not there.
-PairDiagnostics diagnose_pair(const PairFiles& pair, const std::optional<std::string>& line_text,
+PairDiagnostics diagnose_pair(const DescriptionPair& pair, const std::optional<std::string>& line_text,
                               const std::optional<std::string>& train_text);
 
 // LSP Diagnostics of one description; each range covers the field at the

@@ -10,7 +10,7 @@
 #include "disk/system_disk.h"
 #include "testing/example_pair.h"
 #include "testing/test_files.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 
 namespace lorvena {
 namespace {

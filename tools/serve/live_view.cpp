@@ -13,7 +13,7 @@
 #include "disk/file_names.h"
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 #include "tools/diagnosing/find_problems.h"
 #include "tools/diagnosing/report.h"
 #include "tools/input/freed_memory.h"

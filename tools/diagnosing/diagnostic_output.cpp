@@ -1,4 +1,4 @@
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/diagnosing/diagnostic_output.h"
 
 #include <algorithm>
 #include <sstream>
@@ -37,7 +37,7 @@ std::string with_thousands(int64_t n) {
 
 // Problems are alike when they have the same file and code (the same
 // message when they have no code).
-std::string kind_of(const Diagnostic& d) { return d.file + '\n' + (d.code.empty() ? d.message : d.code); }
+std::string kind_of(const Diagnostic& d) { return d.file + '\n' + (d.code.empty() ? d.message : d.code.text()); }
 
 std::string_view severity_colour(Severity s) {
   switch (s) {
@@ -50,28 +50,11 @@ std::string_view severity_colour(Severity s) {
 
 }  // namespace
 
-std::string_view severity_name(Severity s) {
-  switch (s) {
-    case Severity::kError: return "error";
-    case Severity::kWarning: return "warning";
-    case Severity::kNote: return "note";
-  }
-  return "";
-}
-
-// Appended rather than `"E" + std::to_string(code)`, which GCC 12's -Wrestrict
-// misreads in the Windows builds.
-std::string error_code_name(int32_t code) {
-  std::string name = "E";
-  name += std::to_string(code);
-  return name;
-}
-
 std::string diagnostic_line(const Diagnostic& d, bool colour) {
   std::string_view paint = severity_colour(d.severity);
   std::string out = place(d, colour) + painted(std::string(severity_name(d.severity)) + ":", paint, colour) + " " +
                     visible_controls(d.message);
-  if (!d.code.empty()) out += " [" + painted(d.code, paint, colour) + "]";
+  if (!d.code.empty()) out += " [" + painted(d.code.text(), paint, colour) + "]";
   return out + "\n";
 }
 
@@ -130,7 +113,7 @@ nlohmann::ordered_json diagnostics_value(const std::vector<Diagnostic>& list) {
     one["line"] = placed ? nlohmann::ordered_json(d.line) : nlohmann::ordered_json();
     one["column"] = placed ? nlohmann::ordered_json(d.column) : nlohmann::ordered_json();
     one["severity"] = severity_name(d.severity);
-    one["code"] = d.code;
+    one["code"] = d.code.text();
     one["message"] = d.message;
     all.push_back(std::move(one));
   }

@@ -1,5 +1,5 @@
-// One problem found in an author's descriptions, printed the way compilers
-// print them and editors and CI read them:
+// The diagnostics printed the way compilers print them and editors and CI
+// read them:
 //   FILE:LINE:COLUMN: error|warning|note: message [code]
 // with the source line and a caret under the field when the text is at hand,
 // then one closing line "N errors, M warnings". Also as a JSON array.
@@ -14,24 +14,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "tools/analysis/diagnostic.h"
+
 namespace lorvena {
-
-enum class Severity { kError, kWarning, kNote };
-
-struct Diagnostic {
-  Severity severity = Severity::kError;
-  std::string code;     // "E16" for a compile error, "W-off-step" for a warning
-  std::string file;     // the description's file name; empty when none applies
-  int64_t line = 0;     // 1-based; 0 when the problem is the whole file
-  int64_t column = 0;
-  std::string message;  // UTF-8
-};
-
-// "error", "warning" or "note".
-std::string_view severity_name(Severity s);
-
-// "E16" for error 16.
-std::string error_code_name(int32_t code);
 
 // `colour` paints the place, the severity and the code as compilers do.
 std::string diagnostic_line(const Diagnostic& d, bool colour = false);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "descriptions/record_formats.h"
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/analysis/diagnostic.h"
 #include "tools/text/text_lines.h"
 
 namespace lorvena {
@@ -61,7 +61,7 @@ struct DescriptionLint {
   std::vector<Diagnostic> warnings;
   std::optional<RecordAbove> first_above_general;
 
-  Diagnostic at(int64_t offset, Severity severity, std::string_view code, std::string message) const;
+  Diagnostic at(int64_t offset, Severity severity, DiagnosticCode code, std::string message) const;
 };
 
 // `text` must outlive the result. `plan`: whether curves are read.

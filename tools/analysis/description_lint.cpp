@@ -1,4 +1,4 @@
-#include "tools/diagnosing/description_lint.h"
+#include "tools/analysis/description_lint.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "descriptions/field_reader.h"
-#include "tools/diagnosing/warning_texts.h"
+#include "tools/analysis/section_headers.h"
 #include "tools/text/ascii_text.h"
 #include "tools/text/messages.h"
 #include "tools/text/text_encoding.h"
@@ -16,10 +16,6 @@ namespace lorvena {
 namespace {
 
 constexpr size_t kLongestText = 65535;
-constexpr std::array<std::string_view, 14> kHeaders = {
-    "[generale]", "[curve]",         "[pendenze]", "[montagne]",     "[cartelli]",
-    "[indicazioni]", "[fine]",       "[aderenze]", "[vel_limite]",   "[stazioni]",
-    "[rallentamenti]", "[segnali]", "[codici]",   "[rallentamento]"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
@@ -114,8 +110,16 @@ class Linter {
   }
   int64_t line_of(int64_t offset) const { return out_.lines.line_of(offset); }
 
-  void warn(int64_t offset, std::string_view code, std::string message) {
+  void warn(int64_t offset, DiagnosticCode code, std::string message) {
     out_.warnings.push_back(out_.at(offset, Severity::kWarning, code, std::move(message)));
+  }
+
+  // The last warning, placed where `written` starts, proposes `proposal`
+  // (Windows-1252) in its place.
+  void propose(std::string_view written, std::string_view proposal) {
+    Diagnostic& d = out_.warnings.back();
+    if (d.line == 0) return;
+    d.fix = Replacement{d.column, d.column + static_cast<int64_t>(written.size()), utf8_from_1252(proposal)};
   }
 
   // The file's name, as a conversion command would be typed in its directory.
@@ -131,7 +135,7 @@ class Linter {
   void byte_order_mark() {
     if (text_.substr(0, 3) != "\xEF\xBB\xBF") return;
     encoding_warning_ = out_.warnings.size();
-    warn(0, warning::kEncoding,
+    warn(0, Check::kEncoding,
          trf("the file starts with a UTF-8 byte order mark: it was saved as UTF-8, but descriptions are read as "
              "Windows-1252; convert it without the mark: tail -c +4 {0} | iconv -f UTF-8 -t WINDOWS-1252 > "
              "converted.txt",
@@ -147,7 +151,7 @@ class Linter {
       return;
     }
     encoding_warning_ = out_.warnings.size();
-    warn(field.offset, warning::kEncoding,
+    warn(field.offset, Check::kEncoding,
          trf("{0}: the {1} is UTF-8 text ('{2}'); descriptions are read as Windows-1252, so it is compiled as {3}; "
              "convert the file: iconv -f UTF-8 -t WINDOWS-1252 {4} > converted.txt",
              record_word(r), tr(r.format->fields[i].name), text, in_quotes(text), base_name()));
@@ -199,7 +203,7 @@ class Linter {
                           "record above it; move [generale] up to the line before it")
                      : N_("{0} stands above [generale], before which nothing is read: it is skipped with the {1} other "
                           "records above it; move [generale] up to the line before it");
-    warn(at, warning::kWrongSection, trf(pattern, keyword, above - 1));
+    warn(at, Check::kWrongSection, trf(pattern, keyword, above - 1));
   }
 
   void no_general() {
@@ -210,7 +214,7 @@ class Linter {
       at = out_.first_above_general->offset;
       message += trf("; add [generale] on the line before this {0} record", out_.first_above_general->keyword);
     }
-    warn(at, warning::kNoGeneral, message);
+    warn(at, Check::kNoGeneral, message);
   }
 
   // Reads the next keyword field as the reader does, skipping up to
@@ -234,7 +238,7 @@ class Linter {
     if (t.empty() || t[0] == '-' || looks_like_number(t)) return;
     if (const RecordFormat* f = match_keyword(section, field, true)) {
       skipped_line_ = line_of(at);  // its values are skipped with it, without a word each
-      warn(at, warning::kDividerKeyword,
+      warn(at, Check::kDividerKeyword,
            trf("{0} holds '-', so it is skipped as a comment and the {1} record with it", in_quotes(field), f->keyword));
     }
   }
@@ -259,16 +263,20 @@ class Linter {
   }
 
   void header(const std::string& field, int64_t at) {
+    const std::vector<std::string_view>& headers = section_headers(DescriptionKind::kOther);
     std::string name = ascii_lower(trimmed(field));
-    if (std::find(kHeaders.begin(), kHeaders.end(), name) != kHeaders.end()) return;
+    if (std::find(headers.begin(), headers.end(), name) != headers.end()) return;
     std::string message = trf("unknown header {0}", in_quotes(trimmed(field)));
-    for (std::string_view known : kHeaders) {
+    std::string_view proposal;
+    for (std::string_view known : headers) {
       if (edit_distance(name, known) > 2) continue;
       message += trf("; did you mean '{0}'?", known);
       if (known == "[generale]") message += tr(" Nothing is read before [generale]"), general_misspelt_ = true;
+      proposal = known;
       break;
     }
-    warn(at, warning::kUnknownSection, message);
+    warn(at, Check::kUnknownSection, message);
+    if (!proposal.empty()) propose(trimmed(field), proposal);
   }
 
   // A field that no keyword test of `section` passes: the reader skips it.
@@ -279,7 +287,7 @@ class Linter {
     if (line == skipped_line_) return;
     skipped_line_ = line;
     if (line == comment_line_)
-      return warn(at, warning::kCommentComma,
+      return warn(at, Check::kCommentComma,
                   trf("{0} follows a comma in a comment line: the comma ends the comment's field, so this is read as "
                       "a keyword (and skipped, being none); write the comment without commas",
                       in_quotes(t)));
@@ -287,17 +295,17 @@ class Linter {
     if (looks_like_header(field)) return header(field, at);
     if (!plan_ && match_keyword(section, field, true) != nullptr) return;  // a curve, without the plan
     if (looks_like_number(t))
-      return warn(at, warning::kExtraField, trf("stray field {0} is skipped", in_quotes(t)));
+      return warn(at, Check::kExtraField, trf("stray field {0} is skipped", in_quotes(t)));
     warn_unknown(t, at, section);
   }
 
   void extra(const std::string& field, int64_t at) {
     if (last_was_text_)
-      return warn(at, warning::kTextComma,
+      return warn(at, Check::kTextComma,
                   trf("{0}: the {1} ends at the comma, so {2} is kept and {3} is skipped; put the whole {1} in "
                       "double quotes",
                       last_keyword_, last_text_name_, in_quotes(last_text_), in_quotes(trimmed(field))));
-    warn(at, warning::kExtraField,
+    warn(at, Check::kExtraField,
          trf("extra field {0} after a complete {1} record is skipped", in_quotes(trimmed(field)), last_keyword_));
   }
 
@@ -307,13 +315,13 @@ class Linter {
         if (f.section != Section::kLineGeneral || !f.case_sensitive) continue;
         bool all = std::all_of(f.words.begin(), f.words.end(), [&](std::string_view w) { return contains_ci(t, w); });
         if (all)
-          return warn(at, warning::kKeywordCase,
+          return warn(at, Check::kKeywordCase,
                       trf("{0} is not read: the keyword '{1}' must be written in lower case", in_quotes(t), f.keyword));
       }
     }
     for (const RecordFormat& f : record_formats()) {
       if (f.section == section || !keyword_matches(f, t)) continue;
-      return warn(at, warning::kWrongSection,
+      return warn(at, Check::kWrongSection,
                   trf("{0} is a record of the {1}; here, in the {2}, it is skipped", in_quotes(t),
                       tr(section_name(f.section)), tr(section_name(section))) +
                       header_advice(f, section));
@@ -321,13 +329,15 @@ class Linter {
     std::string message = trf("{0} is no keyword of the {1}: it is skipped with the values after it", in_quotes(t),
                               tr(section_name(section)));
     if (const RecordFormat* f = one_edit_off(t, section)) {
-      out_.warnings.push_back(out_.at(at, Severity::kError, warning::kMisspeltKeyword,
+      out_.warnings.push_back(out_.at(at, Severity::kError, Check::kMisspeltKeyword,
                                       message + trf(", so the scenario lacks this {0} record; did you mean '{1}'?",
                                                     f->heading, f->keyword)));
-      return;
+      return propose(t, f->keyword);
     }
-    if (const RecordFormat* f = closest(t, section)) message += trf("; did you mean '{0}'?", f->keyword);
-    warn(at, warning::kUnknownKeyword, message);
+    const RecordFormat* f = closest(t, section);
+    if (f != nullptr) message += trf("; did you mean '{0}'?", f->keyword);
+    warn(at, Check::kUnknownKeyword, message);
+    if (f != nullptr) propose(t, f->keyword);
   }
 
   // The general block ends at the first header after [generale]: a body
@@ -374,11 +384,11 @@ class Linter {
     r.offset = at;
     r.keyword = keyword;
     if (looks_like_header(keyword))
-      warn(at, warning::kHeaderIsRecord,
+      warn(at, Check::kHeaderIsRecord,
            trf("the header {0} holds '{1}', so it is read as {2} record; its values come from what follows",
                in_quotes(trimmed(keyword)), format.words.front(), with_article(format.keyword)));
     if (line_of(at) == comment_line_)
-      warn(at, warning::kCommentComma,
+      warn(at, Check::kCommentComma,
            trf("{0} follows a comma in a comment line: the comma ends the comment's field, so this is read as {1} "
                "record; write the comment without commas",
                in_quotes(trimmed(keyword)), with_article(format.keyword)));
@@ -420,7 +430,7 @@ class Linter {
                             in_quotes(k), value);
     std::string fix = trf("; write '{0}, {1}, ...'", utf8_from_1252(head), value);
     if (r.problem) r.problem->reason = cause + " (" + r.problem->reason + ")" + fix, r.problem->shifted = true;
-    else warn(r.offset, warning::kMissingComma, record_word(r) + ": " + cause + fix);
+    else warn(r.offset, Check::kMissingComma, record_word(r) + ": " + cause + fix);
     return true;
   }
 
@@ -428,7 +438,7 @@ class Linter {
     int64_t line = line_of(r.offset);
     for (size_t i = 0; i < r.fields.size(); ++i) {
       if (line_of(r.fields[i].offset) == line) continue;
-      warn(r.offset, warning::kSpansLines,
+      warn(r.offset, Check::kSpansLines,
            trf("{0}: {1} is read from line {2} ({3}); the record has {4} of its {5} values on its own line",
                record_word(r), field_name(r, i), line_of(r.fields[i].offset),
                r.fields[i].text.empty() ? std::string(tr("an empty field")) : in_quotes(r.fields[i].text), i,
@@ -492,7 +502,7 @@ class Linter {
     size_t at = static_cast<size_t>(field.offset) + field.text.size();
     while (at < text_.size() && is_blank(text_[at])) ++at;
     if (at >= text_.size() || text_[at] == ',' || is_line_end(text_[at])) return;
-    warn(field.offset, warning::kMissingComma,
+    warn(field.offset, Check::kMissingComma,
          trf("{0}: no comma after {1}, so {2} is read as the next field", record_word(r), in_quotes(field.text),
              in_quotes(text_.substr(at, std::min<size_t>(text_.find_first_of(", \t\r\n", at), text_.size()) - at))));
   }
@@ -514,7 +524,7 @@ class Linter {
     size_t close = text_.find('"', open + 1);
     size_t line_end = text_.find_first_of("\r\n", open);
     if (close == std::string_view::npos || (line_end != std::string_view::npos && close > line_end)) {
-      warn(field.offset, warning::kQuote,
+      warn(field.offset, Check::kQuote,
            trf("{0}: the double quote at column {1} is not closed on its line; the text runs on to the next double "
                "quote in the file",
                record_word(r), out_.lines.at(static_cast<int64_t>(open)).column));
@@ -524,7 +534,7 @@ class Linter {
     size_t stop = std::min(text_.find_first_of(",\r\n", after), text_.size());
     std::string rest(trimmed(text_.substr(after, stop - after)));
     if (!rest.empty())
-      warn(field.offset, warning::kQuote,
+      warn(field.offset, Check::kQuote,
            trf("{0}: {1} after the closing double quote is skipped", record_word(r), in_quotes(rest)));
   }
 
@@ -551,8 +561,8 @@ class Linter {
 
 }  // namespace
 
-Diagnostic DescriptionLint::at(int64_t offset, Severity severity, std::string_view code, std::string message) const {
-  Diagnostic d{severity, std::string(code), file, 0, 0, std::move(message)};
+Diagnostic DescriptionLint::at(int64_t offset, Severity severity, DiagnosticCode code, std::string message) const {
+  Diagnostic d{severity, code, file, 0, 0, std::move(message), std::nullopt};
   if (offset < 0) return d;
   TextPosition p = lines.at(offset);
   d.line = p.line;

@@ -1,4 +1,4 @@
-#include "tools/diagnosing/author_compile.h"
+#include "tools/analysis/author_compile.h"
 
 #include "compiler/compiler.h"
 #include "compiler/fatal_error.h"
@@ -30,9 +30,9 @@ class ErrorList : public ErrorObserver {
 // The compiled files' names as the compiler makes them and as the author
 // names the pair.
 std::vector<std::pair<std::string, std::string>> compiled_names(const Scenario& m, const CompileRequest& r) {
-  return {{plan_file_name(m.scenario_name), plan_file_name(r.name)},
-          {table_file_name(m.scenario_name, m.train_number), table_file_name(r.name, r.train)},
-          {track_file_name(m.scenario_name, m.train_number), track_file_name(r.name, r.train)}};
+  return {{plan_file_name(m.scenario_name), plan_file_name(r.pair.name)},
+          {table_file_name(m.scenario_name, m.train_number), table_file_name(r.pair.name, r.pair.train)},
+          {track_file_name(m.scenario_name, m.train_number), track_file_name(r.pair.name, r.pair.train)}};
 }
 
 // Only the descriptions' copies are read back, unless the compiled files are
@@ -72,8 +72,8 @@ CompileResult compile_texts(const CompileRequest& request, const std::optional<s
                             const std::optional<std::string>& train) {
   CompileResult result;
   Scenario& m = result.model;
-  m.scenario_name = in_1252(request.name);
-  m.train_number = in_1252(request.train);
+  m.scenario_name = in_1252(request.pair.name);
+  m.train_number = in_1252(request.pair.train);
   result.line_found = line.has_value();
   result.train_found = train.has_value();
   result.line_text = line.value_or("");
@@ -96,9 +96,8 @@ CompileResult compile_texts(const CompileRequest& request, const std::optional<s
 }
 
 CompileResult compile_copies(Disk& disk, const CompileRequest& request) {
-  std::optional<std::string> line = read_file_if_there(disk, join_path(request.dir, line_description_name(request.name)));
-  std::optional<std::string> train =
-      read_file_if_there(disk, join_path(request.dir, train_description_name(request.name, request.train)));
+  std::optional<std::string> line = read_file_if_there(disk, request.pair.line_path());
+  std::optional<std::string> train = read_file_if_there(disk, request.pair.train_path());
   CompileResult result = compile_texts(request, line, train);
   if (request.out) place_compiled(disk, result, *request.out);
   return result;

@@ -10,16 +10,15 @@
 
 #include "compiler/model.h"
 #include "disk/disk.h"
+#include "tools/analysis/description_pair.h"
 
 namespace lorvena {
 
-// `name` and `train` as the author types them (UTF-8), which is how the
-// description files are named on disk; the compile sees them in
+// The pair's `name` and `train` as the author types them (UTF-8), which is
+// how the description files are named on disk; the compile sees them in
 // Windows-1252, as the installer does.
 struct CompileRequest {
-  std::filesystem::path dir;
-  std::string name;
-  std::string train;
+  DescriptionPair pair;
   bool plan = true;                          // write_profile 1, or 0
   std::optional<std::filesystem::path> out;  // nothing written without it
 };

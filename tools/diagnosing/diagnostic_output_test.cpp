@@ -1,4 +1,4 @@
-#include "tools/diagnosing/diagnostic.h"
+#include "tools/diagnosing/diagnostic_output.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 namespace lorvena {
 namespace {
 
-Diagnostic error_at(int64_t line) { return {Severity::kError, "E16", "a/B_linea.txt", line, 3, "taken"}; }
-Diagnostic warning() { return {Severity::kWarning, "W-range", "B_1-.txt", 7, 1, "too far"}; }
-Diagnostic note() { return {Severity::kNote, "E16", "a/B_linea.txt", 2, 1, "the other one"}; }
+Diagnostic error_at(int64_t line) { return {Severity::kError, DiagnosticCode::compile_error(16), "a/B_linea.txt", line, 3, "taken"}; }
+Diagnostic warning() { return {Severity::kWarning, Check::kRange, "B_1-.txt", 7, 1, "too far"}; }
+Diagnostic note() { return {Severity::kNote, DiagnosticCode::compile_error(16), "a/B_linea.txt", 2, 1, "the other one"}; }
 
 TEST(Diagnostics, OneLineEachThenTheCountsInWords) {
   struct {
@@ -27,7 +27,7 @@ TEST(Diagnostics, OneLineEachThenTheCountsInWords) {
        "B_1-.txt:7:1: warning: too far [W-range]\n"
        "2 errors, 2 warnings\n"},
       // A whole file, and no file at all.
-      {{{Severity::kError, "E102", "B_linea.txt", 0, 0, "no header"}, {Severity::kNote, "", "", 0, 0, "stopped"}},
+      {{{Severity::kError, DiagnosticCode::compile_error(102), "B_linea.txt", 0, 0, "no header"}, {Severity::kNote, {}, "", 0, 0, "stopped"}},
        "B_linea.txt: error: no header [E102]\nnote: stopped\n1 error, 0 warnings\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(diagnostics_text(c.list), c.text);
@@ -39,11 +39,11 @@ TEST(Diagnostics, OneLineEachThenTheCountsInWords) {
 TEST(Diagnostics, RepeatsOfOneKindAreCountedNotPrinted) {
   std::vector<Diagnostic> list;
   for (int i = 0; i < 3860; ++i) {
-    list.push_back({Severity::kWarning, "W-order", "a_linea.txt", 1, 1 + i, "out of order"});
-    list.push_back({Severity::kNote, "W-order", "a_linea.txt", 1, 1 + i, "the one before"});
+    list.push_back({Severity::kWarning, Check::kOrder, "a_linea.txt", 1, 1 + i, "out of order"});
+    list.push_back({Severity::kNote, Check::kOrder, "a_linea.txt", 1, 1 + i, "the one before"});
   }
-  for (int i = 0; i < kShownAlike + 1; ++i) list.push_back({Severity::kWarning, "W-range", "a_linea.txt", 2, 1, "far"});
-  list.push_back({Severity::kWarning, "W-order", "b_1-.txt", 3, 1, "out of order"});
+  for (int i = 0; i < kShownAlike + 1; ++i) list.push_back({Severity::kWarning, Check::kRange, "a_linea.txt", 2, 1, "far"});
+  list.push_back({Severity::kWarning, Check::kOrder, "b_1-.txt", 3, 1, "out of order"});
   std::string text = diagnostics_text(list);
   auto count = [&text](const std::string& what) {
     size_t n = 0;
@@ -65,7 +65,7 @@ TEST(Diagnostics, RepeatsOfOneKindAreCountedNotPrinted) {
 
 // A message or a file name cannot drive the terminal or forge a line.
 TEST(Diagnostics, ControlCharactersInTextShowAsEscapes) {
-  Diagnostic d{Severity::kError, "E16", "a\x1b[2J/B_linea.txt", 5, 3,
+  Diagnostic d{Severity::kError, DiagnosticCode::compile_error(16), "a\x1b[2J/B_linea.txt", 5, 3,
                "stazione 'Costa\r\nB_linea.txt:9:1: error: FORGED\x1b[31m\x07'"};
   EXPECT_EQ(diagnostics_text({d}),
             "a\\x1b[2J/B_linea.txt:5:3: error: stazione 'Costa\\x0d\\x0aB_linea.txt:9:1: error: FORGED\\x1b[31m\\x07' "
@@ -73,7 +73,7 @@ TEST(Diagnostics, ControlCharactersInTextShowAsEscapes) {
 }
 
 TEST(Diagnostics, JsonListsEachWithItsPlaceOrNull) {
-  std::vector<Diagnostic> list = {error_at(5), {Severity::kWarning, "W-encoding", "", 0, 0, "say \"Citt\xC3\xA0\"\t"}};
+  std::vector<Diagnostic> list = {error_at(5), {Severity::kWarning, Check::kEncoding, "", 0, 0, "say \"Citt\xC3\xA0\"\t"}};
   EXPECT_EQ(nlohmann::json::parse(diagnostics_json(list)),
             nlohmann::json::parse(
                 "[{\"file\": \"a/B_linea.txt\", \"line\": 5, \"column\": 3, \"severity\": \"error\", \"code\": \"E16\", "
