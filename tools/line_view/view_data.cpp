@@ -10,6 +10,7 @@
 
 #include "tools/analysis/description_lint.h"
 #include "tools/compiled/dump.h"
+#include "tools/diagnosing/diagnostic_output.h"
 #include "tools/picture/line_features.h"
 #include "tools/picture/svg_writer.h"
 #include "tools/text/text_encoding.h"

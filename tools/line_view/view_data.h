@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/analysis/author_compile.h"
-#include "tools/diagnosing/diagnostic_output.h"
+#include "tools/analysis/diagnostic.h"
 
 namespace lorvena {
 
