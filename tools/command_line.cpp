@@ -320,7 +320,7 @@ int lsp_command(const Arguments&, Streams& s) { return run_language_server(std::
 int serve_command(const Arguments& a, Streams& s) {
   Disk& disk = s.disk;
   CompileRequest request = pair_request(disk, a);
-  ServeOptions o{request.pair.dir, request.pair.name, request.pair.train};
+  ServeOptions o{request.pair};
   o.host = a.value("--host").value_or(o.host);
   o.any_host = a.has("--any-host");
   if (!is_loopback(o.host) && !o.any_host)

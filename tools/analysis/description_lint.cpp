@@ -509,7 +509,7 @@ class Linter {
 
   void read_text_field(LintRecord& r, size_t i, ReadField& field) {
     field.text = in_.read_text();
-    // A sign's text is checked where it is stored (tools/diagnosing/record_cells.cpp).
+    // A sign's text is checked where it is stored (tools/analysis/track_replay.cpp).
     if (field.text.size() > kLongestText && r.format->heading != "cartello_indicatore")
       return fail(r, i, trf("{0} is {1} bytes long; at most 65535 can be stored", field_name(r, i), field.text.size()),
                   field.offset);

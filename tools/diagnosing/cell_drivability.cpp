@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "tools/diagnosing/record_cells.h"
+#include "tools/analysis/track_replay.h"
 #include "tools/diagnosing/warning_texts.h"
 #include "tools/text/messages.h"
 

@@ -8,7 +8,7 @@
 
 #include "tools/analysis/description_lint.h"
 #include "tools/diagnosing/diagnostic_output.h"
-#include "tools/diagnosing/record_cells.h"
+#include "tools/analysis/track_replay.h"
 
 namespace lorvena {
 

@@ -10,7 +10,6 @@
 
 #include <httplib.h>
 
-#include "disk/file_names.h"
 #include "disk/file_system.h"
 #include "disk/system_disk.h"
 #include "tools/analysis/author_compile.h"
@@ -52,9 +51,9 @@ using Stamp = std::vector<std::pair<int64_t, uint64_t>>;
 Stamp stamp_of(const ServeOptions& o) {
   SystemDisk disk;
   Stamp s;
-  for (const std::string& f : {line_description_name(o.name), train_description_name(o.name, o.train)}) {
+  for (const std::filesystem::path& f : {o.pair.line_path(), o.pair.train_path()}) {
     FileStatus status;
-    if (disk.status(join_path(o.dir, f), status) != 0) s.emplace_back(INT64_MIN, 0);
+    if (disk.status(f, status) != 0) s.emplace_back(INT64_MIN, 0);
     else s.emplace_back(status.modified, status.size);
   }
   return s;
@@ -78,21 +77,19 @@ struct Made {
 
 Made make(const ServeOptions& o, const std::string& state) {
   SystemDisk disk;
-  CompileRequest request{o.dir, o.name, o.train, true, std::nullopt};
+  CompileRequest request{o.pair, true, std::nullopt};
   Made made{state, "", "null"};
   std::string& page = made.page;
   try {
     CompileResult result = compile_copies(disk, request);
     std::vector<Diagnostic> diagnostics = diagnose(request, result).list;
     if (result.model.track.empty()) {
-      page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + xml_escape(o.name + " " + o.train) +
+      page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + xml_escape(o.pair.name + " " + o.pair.train) +
              "</title></head><body><h1>" + xml_escape(tr("nothing to view: the line was not read")) +
              "</h1><pre id=\"diagnostics\">" +
              xml_escape(diagnostics_text(diagnostics)) + "</pre></body></html>\n";
     } else {
-      std::string line_file = join_path(o.dir, line_description_name(o.name)).string();
-      std::string train_file = join_path(o.dir, train_description_name(o.name, o.train)).string();
-      made.data = view_data_json(result, diagnostics, line_file, train_file);
+      made.data = view_data_json(result, diagnostics, o.pair.line_path().string(), o.pair.train_path().string());
       page = view_html_of(result, made.data);
     }
   } catch (const std::exception& e) {
@@ -241,7 +238,7 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
     err << "scenario_tool serve: " << trf("cannot listen on {0}:{1}", host, o.port) << "\n";
     return 1;
   }
-  out << trf("serving the line view of {0} {1} at {2}", o.name, o.train,
+  out << trf("serving the line view of {0} {1} at {2}", o.pair.name, o.pair.train,
              "http://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
                  std::to_string(port.load()) + "/")
       << std::endl;

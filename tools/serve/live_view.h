@@ -5,16 +5,15 @@
 // file of the folder by its path.
 #pragma once
 
-#include <filesystem>
 #include <ostream>
 #include <string>
+
+#include "tools/analysis/description_pair.h"
 
 namespace lorvena {
 
 struct ServeOptions {
-  std::filesystem::path dir;
-  std::string name;
-  std::string train;
+  DescriptionPair pair;
   std::string host = "127.0.0.1";
   int port = 8417;          // 0: any free port, printed
   bool any_host = false;    // listening elsewhere than on loopback was asked for
