@@ -46,13 +46,17 @@ struct RecordPart {
   int64_t to = 0;
 };
 
-// The blanks after a comma lead to the next field, as the reader goes.
+// The blanks after a comma lead to the next field, as the reader goes. The
+// reader stands past the line break after a record, but the record ends
+// with its last line: the next line is another record's or a header's.
 std::optional<RecordPart> part_at(const DescriptionLint& lint, int64_t offset) {
   for (const LintRecord& r : lint.records) {
     if (offset < r.offset || offset > r.end) continue;
     std::vector<RecordPart> parts = {{&r, 0, r.offset, r.offset + static_cast<int64_t>(trimmed(r.keyword).size())}};
     for (size_t i = 0; i < r.fields.size(); ++i)
       parts.push_back({&r, i + 1, r.fields[i].offset, r.fields[i].offset + static_cast<int64_t>(r.fields[i].text.size())});
+    size_t line_end = lint.text.find_first_of("\r\n", static_cast<size_t>(parts.back().to));
+    if (line_end != std::string_view::npos && offset > static_cast<int64_t>(line_end)) continue;
     for (size_t i = parts.size(); i-- > 0;) {
       if (parts[i].from > offset) continue;
       if (offset <= parts[i].to || i + 1 == parts.size()) return parts[i];

@@ -355,6 +355,11 @@ TEST_F(LspServerTest, HoverNamesTheFieldAsCheckDoesOverItsOwnBytes) {
       {15, 25, "**length** of stazione (field 3)", range(15, 24, 27)},
       // orologio,    8              12            30: numbers parted by blanks
       {4, 29, "**minutes** of orologio (field 2)", range(4, 28, 30)},
+      // A line's first byte is its own record's, not the last field of the
+      // record above; the end of a line is still its last field's.
+      {16, 0, "stazione", range(16, 0, 8)},
+      {11, 0, "velocita", range(11, 0, 8)},
+      {15, 80, "**name** of stazione (field 17)", range(15, 72, 80)},
   };
   int id = 2;
   for (const auto& c : cases) {
@@ -366,6 +371,9 @@ TEST_F(LspServerTest, HoverNamesTheFieldAsCheckDoesOverItsOwnBytes) {
         << hovered["contents"]["value"];
     EXPECT_EQ(hovered["range"], c.range);
   }
+  // A header below a record: nothing to tell.
+  request(id, "textDocument/hover", {{"textDocument", doc}, {"position", {{"line", 9}, {"character", 0}}}});
+  EXPECT_TRUE(answer(id)["result"].is_null());
 }
 
 // Each file is offered its own headers and keywords.
