@@ -1,5 +1,9 @@
 #include "tools/input/freed_memory.h"
 
+// Any C library header tells which library this is; glibc's own then gives
+// malloc_trim.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

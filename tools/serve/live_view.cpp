@@ -37,8 +37,8 @@ namespace {
 // past that is refused.
 constexpr size_t kWorkers = 24;
 constexpr int kMaxStreams = 16;
-// A request must come whole: a client that pauses longer in the middle of
-// one, or stays idle longer between two, is closed.
+// A request must come whole and soon: a client that pauses longer in the
+// middle of one, or sends none for longer, is closed.
 constexpr time_t kReadTimeoutSeconds = 1;
 constexpr time_t kIdleSeconds = 2;
 // A stream writes a comment this often, which finds a page that has gone.
@@ -171,6 +171,10 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server.set_read_timeout(kReadTimeoutSeconds);
   server.set_keep_alive_timeout(kIdleSeconds);
+  // One request a connection: a connection kept open after its answer holds
+  // a worker while it waits, and clients refused a stream by the hundred
+  // would keep the page waiting behind them.
+  server.set_keep_alive_max_count(1);
   std::atomic<bool> stopping = false;
   std::atomic<int> streams = 0, port = 0;
   server.set_pre_routing_handler([&o, &port](const httplib::Request& req, httplib::Response& res) {

@@ -1,7 +1,8 @@
 // `scenario_tool serve` against clients that are not its page: a Host that
 // is not the server's own is refused; held event streams, idle and slow
 // connections cannot keep the page from being served; a stream past the
-// bound is refused in words; a stream that is closed frees its place.
+// bound is refused in words, at once however many come; a stream that is
+// closed frees its place.
 // Usage: node serve_limits_test.js SCENARIO_TOOL EXAMPLES_DIR
 'use strict';
 const assert = require('node:assert/strict');
@@ -57,20 +58,25 @@ async function ask(port, target, host, ms = 8000) {
   });
 }
 
-// An event stream held open: resolves once its head came (status 0 when
-// none came within 8 s).
-async function holdStream(port) {
+// An event stream asked for on a new connection, kept open as a browser
+// keeps it: once connected, the promise of its head (status 0 when none
+// came within 8 s).
+async function openStream(port) {
   const s = await connect(port);
-  return new Promise((resolve) => {
+  const head = new Promise((resolve) => {
     let text = '';
     setTimeout(() => resolve({ socket: s, status: 0 }), 8000);
     s.on('data', (d) => {
       text += d;
       if (text.includes('\r\n\r\n')) resolve({ socket: s, status: Number((text.match(/^HTTP\/1\.1 (\d+)/) || [])[1]) });
     });
-    s.write(`GET /events HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
   });
+  s.write(`GET /events HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
+  return { head };
 }
+
+// An event stream held open: resolves once its head came.
+const holdStream = async (port) => (await openStream(port)).head;
 
 // Whether the server closed `s` (already, or within `ms`).
 const closedWithin = (s, ms) => new Promise((resolve) => {
@@ -115,6 +121,19 @@ async function main() {
     assert.equal(refused.status, 503, refused.text.slice(0, 200));
     assert.match(refused.text, /too many open event streams/);
     assert.equal((await ask(port, '/', `127.0.0.1:${port}`)).status, 200, 'the page is served beside held streams');
+
+    // Streams refused by the hundred, each asked as a browser asks (its
+    // connection kept for more), are each told at once, and the page is
+    // served right after them.
+    // (Connected one after another: the server's queue of connections not
+    // yet accepted is short.)
+    const heads = [];
+    for (let i = 0; i < 200; ++i) heads.push((await openStream(port)).head);
+    const crowd = await Promise.all(heads);
+    crowd.forEach((s) => s.socket.destroy());
+    const told = crowd.filter((s) => s.status === 503).length;
+    assert.equal(told, crowd.length, `refused streams told: ${told} of ${crowd.length}`);
+    assert.equal((await ask(port, '/', `127.0.0.1:${port}`)).status, 200, 'the page is served after the refused streams');
 
     // A stream its page closed frees its place within a few seconds.
     streams.slice(0, 4).forEach((s) => s.socket.destroy());
