@@ -16,4 +16,10 @@ void give_back_freed_memory() {
 #endif
 }
 
+void keep_one_heap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace lorvena

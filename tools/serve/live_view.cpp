@@ -167,6 +167,7 @@ int serve_live_view(const ServeOptions& o, std::ostream& out, std::ostream& err)
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);  // a page that goes while it is written to is an error of the write
 #endif
+  keep_one_heap();
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server.set_read_timeout(kReadTimeoutSeconds);
