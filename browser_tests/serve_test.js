@@ -1,13 +1,13 @@
-// `scenario_tool serve` in Debian's headless Chromium: the page shows the
-// pair's diagnostics; an edit of the line description makes the open page
-// draw the new compile in place, without loading again, showing the new
-// diagnostic at the km range, pick and scroll it had, twice over; an edit
-// made before the page asked for its events is told too; tabs in the
+// `scenario_tool serve` in Debian's headless Chromium or Firefox: the page
+// shows the pair's diagnostics; an edit of the line description makes the
+// open page draw the new compile in place, without loading again, showing
+// the new diagnostic at the km range, pick and scroll it had, twice over; an
+// edit made before the page asked for its events is told too; tabs in the
 // background let their streams go, so that nine tabs all load and the first,
-// shown again, draws a change made meanwhile; nothing but
-// the view and its events is served; a non-loopback address is
-// refused; the server stops by itself (--stop-after).
-// Usage: node serve_test.js SCENARIO_TOOL EXAMPLES_DIR
+// shown again, draws a change made meanwhile; nothing but the view and its
+// events is served; a non-loopback address is refused; the server stops by
+// itself (--stop-after).
+// Usage: node serve_test.js SCENARIO_TOOL EXAMPLES_DIR [chromium|firefox]
 'use strict';
 const assert = require('node:assert/strict');
 const { spawn, spawnSync } = require('node:child_process');
@@ -17,7 +17,7 @@ const path = require('node:path');
 const { launch, openPage } = require('./browser');
 const { started } = require('./serve_address');
 
-const [tool, examples] = process.argv.slice(2);
+const [tool, examples, kind = 'chromium'] = process.argv.slice(2);
 const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'serve-'));
 const line = path.join(dir, 'VALDORNO_linea.txt');
 for (const f of ['VALDORNO_linea.txt', 'VALDORNO_2417-.txt']) fs.copyFileSync(path.join(examples, f), path.join(dir, f));
@@ -64,7 +64,7 @@ async function main() {
   const told = await eventWithin(url + 'events?state=' + encodeURIComponent(state), 5000);
   assert.match(told, /event: change/, 'an edit before the events were asked for is told');
 
-  const browser = await launch('chromium');
+  const browser = await launch(kind);
   try {
     const { page, errors } = await openPage(browser, url, 1400, 1100);
     page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.status()} for ${r.url()}`); });
