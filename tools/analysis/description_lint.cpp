@@ -588,6 +588,15 @@ const LintRecord* record_at(const DescriptionLint& lint, int64_t offset) {
   return nullptr;
 }
 
+const LintRecord* record_on_line(const DescriptionLint& lint, int64_t line) {
+  int64_t start = lint.lines.line_start(line);
+  if (start < 0) return nullptr;
+  // The records stand in reading order: found by halves.
+  auto r = std::partition_point(lint.records.begin(), lint.records.end(),
+                                [start](const LintRecord& x) { return x.offset < start; });
+  return r != lint.records.end() && lint.lines.line_of(r->offset) == line ? &*r : nullptr;
+}
+
 std::string record_word(const LintRecord& r) {
   // Records that share a heading differ in their keyword: name them as written.
   if (r.format->heading == r.format->keyword) return std::string(r.format->keyword);

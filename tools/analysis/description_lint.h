@@ -72,6 +72,9 @@ DescriptionLint lint_train(std::string_view text, const std::string& file);
 // it or just after it), or null.
 const LintRecord* record_at(const DescriptionLint& lint, int64_t offset);
 
+// The first record of `lint` that starts on 1-based `line`, or null.
+const LintRecord* record_on_line(const DescriptionLint& lint, int64_t line);
+
 // "segnale at 2400 m", "stazione 'PIANELLO' at 1000 m": how diagnostics name
 // a record; record_name adds its line, for a record named at another place.
 std::string record_word(const LintRecord& r);  // "segnale", "curvas3"

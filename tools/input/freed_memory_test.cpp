@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <latch>
-#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 

@@ -82,11 +82,8 @@ class RecordIndex {
   std::optional<int64_t> chainage_of(const Diagnostic& d) const {
     for (const DescriptionLint* lint : lints_) {
       if (!same_file(lint->file, d.file)) continue;
-      // The records stand in reading order: the first on the line is found by halves.
-      int64_t start = lint->lines.line_start(d.line);
-      auto at = std::partition_point(lint->records.begin(), lint->records.end(),
-                                     [start](const LintRecord& r) { return r.offset < start; });
-      if (start < 0 || at == lint->records.end() || lint->lines.line_of(at->offset) != d.line) continue;
+      const LintRecord* at = record_on_line(*lint, d.line);
+      if (!at) continue;
       const LintRecord& r = *at;
       if (r.complete()) return record_chainage(r);
       bool read = !r.fields.empty() && r.problem->field > 0 && !r.format->fields.empty() && r.format->fields[0].chainage;
