@@ -18,7 +18,7 @@ struct ServeOptions {
   int port = 8417;          // 0: any free port, printed
   bool any_host = false;    // listening elsewhere than on loopback was asked for
   double stop_after = 0;    // seconds; 0: until ended
-  int poll_ms = 25;         // how often the descriptions' times are looked at
+  int poll_ms = 50;         // how often the descriptions' times are looked at
 };
 
 // Is `host` a loopback address (127.0.0.1, ::1, localhost)?
